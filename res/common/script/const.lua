@@ -1,0 +1,2 @@
+-- A game replaces this with a module of its own that defines its constants.
+return {}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "script/script.h"
+
+namespace gf::engine {
+
+// A field of the project's optional module `settings`; nil when it is not set.
+script::Value setting(script::State state, const char* name);
+
+// The value of the project's optional module `key.name`, or an empty table. It is looked for once.
+script::Value optional_module(script::State state, const script::RegistryKey& key);
+
+}  // namespace gf::engine

@@ -1,0 +1,102 @@
+// The program gf. This is the only place that chooses real clocks and folders.
+#include <fmt/core.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/command_line.h"
+#include "host/host.h"
+#include "host/system_clock.h"
+
+namespace gf::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BadUsage : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Beside the program, or in the nearest folder above it: a build folder lies inside the checkout.
+fs::path find_installed(const fs::path& name) {
+  const fs::path program = fs::canonical("/proc/self/exe");
+  for (fs::path folder = program.parent_path();; folder = folder.parent_path()) {
+    if (fs::is_directory(folder / name)) return folder / name;
+    if (folder == folder.root_path()) break;
+  }
+  throw std::runtime_error(fmt::format("cannot find {} near {}", name.string(), program.string()));
+}
+
+fs::path user_data_folder() {
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  if (data_home != nullptr && *data_home != '\0') return fs::path(data_home) / "gf";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') return fs::path(home) / ".local/share/gf";
+  throw BadUsage("HOME is not set: name a folder for saves and logs with --write-dir");
+}
+
+engine::Folders choose_folders(const Options& options) {
+  const fs::path project = options.project ? *options.project : find_installed("loader");
+  if (!is_project(project)) throw NotAProject(project);
+
+  const fs::path write = options.write_dir ? *options.write_dir : user_data_folder();
+  std::error_code failure;
+  fs::create_directories(write, failure);
+  if (failure) throw BadUsage(fmt::format("cannot make {}: {}", write.string(), failure.message()));
+
+  return {.project = fs::canonical(project),
+          .framework = find_installed("res/common"),
+          .write = fs::canonical(write),
+          .work = fs::current_path()};
+}
+
+void print_error(std::string_view message) {
+  const std::string line = fmt::format("gf: {}\n", message);
+  std::fflush(stdout);
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+ExitStatus run(const Options& options) {
+  ExitStatus status = ExitStatus::Success;
+  SystemClock clock(options.frame_time);
+  Host host(choose_folders(options), clock, [&](std::string_view message) {
+    print_error(message);
+    status = ExitStatus::Error;
+  });
+
+  host.start();
+  for (std::int64_t frame = 0; frame != options.frames; ++frame) {
+    host.run_frame();
+    host.restart_if_requested();
+  }
+  return status;
+}
+
+ExitStatus run_program(int argc, const char* const* argv) {
+  // A closed socket or a full quota is an error for the writer to handle, not the end of the game.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  try {
+    const auto parsed = parse_command_line(argc, argv);
+    if (const auto* status = std::get_if<ExitStatus>(&parsed)) return *status;
+    return run(std::get<Options>(parsed));
+  } catch (const NotAProject& error) {
+    print_error(error.what());
+    return ExitStatus::BadUsage;
+  } catch (const BadUsage& error) {
+    print_error(error.what());
+    return ExitStatus::BadUsage;
+  } catch (const std::exception& error) {
+    print_error(error.what());
+    return ExitStatus::Error;
+  }
+}
+
+}  // namespace
+}  // namespace gf::host
+
+int main(int argc, char** argv) {
+  return static_cast<int>(gf::host::run_program(argc, argv));
+}

@@ -1,0 +1,127 @@
+#include <gmock/gmock.h>
+
+#include <thread>
+
+#include "support/locations.h"
+#include "support/process.h"
+
+namespace gf::testing {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+
+class HostTest : public ::testing::Test {
+ protected:
+  Finished run(std::string_view script, int frames) {
+    return run_gf(dir.write_project("game", script), dir / "write", frames);
+  }
+
+  TempDir dir;
+};
+
+TEST_F(HostTest, BadArgumentsAndFoldersThatAreNoProjectGiveStatus2) {
+  const std::string game = dir.write_project("game", "");
+  const std::vector<std::string> cases[] = {
+      {"--no-such-flag"},
+      {game, "--frames", "-1"},
+      {game, "--frame-time", "soon"},
+      {dir.path(), "--headless"},
+      {game, "--headless", "--write-dir", game + "/script/gameinit.lua/x"},
+  };
+  for (std::vector<std::string> command : cases) {
+    command.insert(command.begin(), binary_dir() / "gf");
+    const Finished result = Process(command).wait();
+    EXPECT_EQ(result.status, 2) << command.back();
+    EXPECT_NE(result.err, "");
+  }
+}
+
+TEST_F(HostTest, FailedStartUpEndsTheRunAtOnce) {
+  const Finished result = run("require('engine').SetMainloop(print) error('no start')", 3);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_THAT(result.err, HasSubstr("script/gamestart.lua:1: no start"));
+}
+
+TEST_F(HostTest, FrameErrorIsReportedAndTheNextFrameRuns) {
+  const Finished result = run(
+      "require('engine').SetMainloop(function(t) assert(t ~= 32, 'bad frame') print(t) end)", 3);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "16\n48\n");
+  EXPECT_THAT(result.err, AllOf(HasSubstr("bad frame"), HasSubstr("stack traceback")));
+}
+
+TEST_F(HostTest, ModulesAndResourcesAreFoundInTheProjectFirst) {
+  dir.write("game/script/twice.lua", "return 'top'");
+  dir.write("game/script/01_data/twice.lua", "return 'numbered'");
+  dir.write("game/script/07_task/json.lua", "\xef\xbb\xbfreturn debug.getinfo(1).source");
+  dir.write("game/script/deep/er.lua", "return 'nested'");
+  dir.write("game/image/0001.png", "first");
+  dir.write("game/image/22/00ab.png", "second");
+  dir.write("game/faces/0001.png", "third");
+  const Finished result = run(R"(
+    print(require "twice", require "json", require "deep/er", type(require "const"))
+    g_dir[0x06230000] = "faces"
+    for _, id in ipairs { 0x56000001, 0x562200ab, 0x56230001, 0x56000002, 0x17000001 } do
+      io.write(tostring(require("engine").LoadFile(id)), " ")
+    end)",
+                              0);
+  EXPECT_EQ(result.out,
+            "top\t@script/07_task/json.lua\tnested\ttable\nfirst second third false false ");
+}
+
+TEST_F(HostTest, RestartFinishesTheFrameThenStartsAfreshOnTheSameWritePath) {
+  dir.write_project("write/installed", R"(
+    local engine = require "engine"
+    print("installed", left_over, engine.LoadFile(engine.WritePath "note"))
+    engine.SetMainloop(function(t) print(t) engine.Restart("project/installed") end))");
+  const Finished result = run(R"(
+    local engine = require "engine"
+    left_over = true
+    engine.SetMainloop(function()
+      engine.Restart("installed", engine.WritePath "installed")
+      engine.WriteFile(engine.WritePath "note", "kept")
+    end))",
+                              2);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "installed\tnil\tkept\n32\ninstalled\tnil\tkept\n");
+}
+
+TEST_F(HostTest, ProjectsCallEachOtherInStatesOfTheirOwn) {
+  dir.write("game/script/settings.lua", "return { projects = { [0] = '../tester' } }");
+  dir.write("tester/script/settings.lua", "return { projects = { [1] = '../game' } }");
+  dir.write_project("tester", R"(
+    function ask(text) return text .. tostring(secret) .. require("engine").RSCall(1, "tell") end
+    function broken() error "in the tester" end)");
+  const Finished result = run(R"(
+    local RSCall = require("engine").RSCall
+    secret = "!"
+    function tell() return secret end
+    print(coroutine.wrap(RSCall)(0, "ask", "?"))
+    for id, name in pairs { [0] = "broken", [5] = "ask" } do print(pcall(RSCall, id, name)) end)",
+                              1);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_THAT(result.out,
+              AllOf(HasSubstr("?nil!\n"), HasSubstr("in the tester"), HasSubstr("no project 5")));
+}
+
+TEST_F(HostTest, KilledWriterLeavesTheOldFileOrTheNew) {
+  const auto game = dir.write_project("game", R"(
+    local engine = require "engine"
+    for round = 1, 1e5 do
+      engine.WriteFile(engine.WritePath "save", tostring(round % 10):rep(1 << 20))
+      print "written"
+    end)");
+  for (int delay = 0; delay < 8; ++delay) {
+    Process writer(gf_command(game, dir / "write"));
+    ASSERT_TRUE(writer.wait_for_output("written"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    writer.kill();
+    const std::string saved = dir.read("write/save");
+    ASSERT_TRUE(saved == std::string(1 << 20, saved[0]));
+  }
+}
+
+}  // namespace
+}  // namespace gf::testing
