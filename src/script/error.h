@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <stdexcept>
+#include <string_view>
 
 namespace gf::script {
 
@@ -12,6 +13,12 @@ class Error : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// Whether an error's text has its traceback already, because it was caught on its way and raised
+// again. It then goes on unchanged.
+inline bool has_traceback(std::string_view message) {
+  return message.find("\nstack traceback:\n") != std::string_view::npos;
+}
 
 template <typename... Args>
 [[noreturn]] void fail(fmt::format_string<Args...> format, Args&&... args) {

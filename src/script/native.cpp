@@ -40,7 +40,7 @@ Results run_body(const Native& native, Values args, int bound) {
     return native.body(reader);
   } catch (const std::exception& exception) {
     lua_settop(thread, 0);
-    luaL_where(thread, 1);
+    luaL_where(thread, has_traceback(exception.what()) ? 0 : 1);  // level 0 has no position
     lua_pushstring(thread, exception.what());
   }
   lua_concat(thread, 2);

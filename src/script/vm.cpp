@@ -12,7 +12,8 @@ namespace {
 constexpr int kMaxNesting = 1000;
 
 int add_traceback(lua_State* thread) {
-  luaL_traceback(thread, thread, luaL_tolstring(thread, 1, nullptr), 1);
+  const char* message = luaL_tolstring(thread, 1, nullptr);
+  if (!has_traceback(message)) luaL_traceback(thread, thread, message, 1);
   return 1;
 }
 
