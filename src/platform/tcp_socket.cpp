@@ -16,8 +16,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A peer that sends without pause must not keep the caller in receive().
-constexpr std::size_t receive_limit = 1 << 20;
-constexpr std::size_t read_size = 16 << 10;
+constexpr std::size_t kReceiveLimit = 1 << 20;
+constexpr std::size_t kReadSize = 16 << 10;
 
 std::string describe(int cause) {
   return std::generic_category().message(cause);
@@ -102,8 +102,8 @@ std::string TcpSocket::receive(Patience patience) {
   const Deadline deadline = Clock::now() + patience;
   if (connect(patience) != Status::connected || !wait_for(POLLIN, deadline)) return bytes;
 
-  std::array<char, read_size> buffer;
-  while (status_ == Status::connected && bytes.size() < receive_limit) {
+  std::array<char, kReadSize> buffer;
+  while (status_ == Status::connected && bytes.size() < kReceiveLimit) {
     const ssize_t count = ::recv(socket_.get(), buffer.data(), buffer.size(), 0);
     if (count > 0) {
       bytes.append(buffer.data(), static_cast<std::size_t>(count));
@@ -123,12 +123,12 @@ FileDescriptor TcpSocket::release() {
 }
 
 bool TcpSocket::wait_for(short events, Deadline deadline) const {
-  constexpr Patience longest{std::numeric_limits<int>::max()};
+  constexpr Patience kLongest{std::numeric_limits<int>::max()};
   pollfd request{.fd = socket_.get(), .events = events};
   int ready = 0;
   do {
     const Patience left = std::chrono::ceil<Patience>(deadline - Clock::now());
-    ready = ::poll(&request, 1, static_cast<int>(std::clamp(left, Patience{}, longest).count()));
+    ready = ::poll(&request, 1, static_cast<int>(std::clamp(left, Patience{}, kLongest).count()));
   } while (ready < 0 && errno == EINTR);
   return ready > 0;
 }

@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace gf::test {
+namespace gf::testing {
 namespace {
 
-constexpr int patience_ms = 60'000;
+constexpr int kPatienceMs = 60'000;
 
 bool is_ready(const platform::FileDescriptor& socket, short events, int timeout_ms) {
   pollfd request{.fd = socket.get(), .events = events};
@@ -19,7 +19,7 @@ bool is_ready(const platform::FileDescriptor& socket, short events, int timeout_
 }
 
 void await(const platform::FileDescriptor& socket, short events) {
-  if (!is_ready(socket, events, patience_ms)) throw std::runtime_error("the client does not go on");
+  if (!is_ready(socket, events, kPatienceMs)) throw std::runtime_error("the client does not go on");
 }
 
 void check(bool succeeded, const char* action) {
@@ -87,4 +87,4 @@ std::optional<TcpPeer> TcpListener::try_accept() {
   return accept();
 }
 
-}  // namespace gf::test
+}  // namespace gf::testing

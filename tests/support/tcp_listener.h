@@ -9,7 +9,7 @@
 
 #include "platform/file_descriptor.h"
 
-namespace gf::test {
+namespace gf::testing {
 
 class TcpPeer {
  public:
@@ -42,4 +42,4 @@ class TcpListener {
   std::uint16_t port_ = 0;
 };
 
-}  // namespace gf::test
+}  // namespace gf::testing
