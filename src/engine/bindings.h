@@ -7,6 +7,7 @@ namespace gf::engine {
 
 void define_host_functions(const script::Library& engine);
 void define_file_functions(const script::Library& engine);
+void define_media_functions(const script::Library& engine);
 void define_random_functions(const script::Library& engine);
 void define_conversions(const script::Library& engine);
 void define_project_lookups(const script::Library& engine);

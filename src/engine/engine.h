@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@
 #include "script/script.h"
 
 namespace gf::engine {
+
+class Speaker;
+struct Media;
 
 // All absolute.
 struct Folders {
@@ -26,6 +30,9 @@ class HostServices {
   virtual ~HostServices() = default;
 
   virtual const Clock& clock() const = 0;
+
+  // Null when the game runs silent.
+  virtual Speaker* speaker() = 0;
 
   // An error that no script caught. The run goes on, and ends as a failure.
   virtual void report_error(std::string_view message) = 0;
@@ -46,6 +53,7 @@ class Engine {
   Engine(Folders folders, HostServices& host);
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
+  ~Engine();
 
   // Makes this the engine of the VM, and gives the VM the module `engine`.
   void attach(script::State state);
@@ -55,6 +63,10 @@ class Engine {
   const Clock& clock() const { return host_.clock(); }
   HostServices& host() { return host_; }
   Random& random() { return random_; }
+  Media& media() { return *media_; }
+
+  // Warns of the bad images, fonts and sounds that have been met since the last call.
+  void print_complaints(script::State state);
 
   void set_frame_entry(script::Function entry) { frame_entry_ = script::Ref(entry); }
   void run_frame(script::State state);
@@ -66,6 +78,7 @@ class Engine {
   Folders folders_;
   HostServices& host_;
   Random random_;
+  std::unique_ptr<Media> media_;
   script::Ref frame_entry_;
 };
 

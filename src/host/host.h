@@ -26,6 +26,9 @@ class Host : private engine::HostServices {
   Host(engine::Folders folders, engine::Clock& clock, ErrorSink errors);
   ~Host() override;
 
+  // Without one, the game runs silent. It must outlive the host.
+  void set_speaker(engine::Speaker& speaker) { speaker_ = &speaker; }
+
   // Runs the start-up scripts. Throws script::Error when one fails.
   void start();
   void run_frame();
@@ -39,6 +42,7 @@ class Host : private engine::HostServices {
 
  private:
   const engine::Clock& clock() const override { return clock_; }
+  engine::Speaker* speaker() override { return speaker_; }
   void report_error(std::string_view message) override { errors_(message); }
   void request_restart(std::optional<std::string> project,
                        std::optional<std::filesystem::path> folder) override;
@@ -53,6 +57,7 @@ class Host : private engine::HostServices {
   engine::Folders folders_;
   engine::Clock& clock_;
   ErrorSink errors_;
+  engine::Speaker* speaker_ = nullptr;
   std::optional<std::filesystem::path> restart_;
   bool ending_ = false;
   std::vector<std::unique_ptr<Session>> sessions_;  // the project's first, then those it called

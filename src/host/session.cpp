@@ -55,7 +55,10 @@ void Session::run_start_up_scripts() {
 }
 
 void Session::run_frame() {
-  vm_.run([&](script::State state) { engine_.run_frame(state); });
+  vm_.run([&](script::State state) {
+    engine_.run_frame(state);
+    engine_.print_complaints(state);
+  });
 }
 
 }  // namespace gf::host
