@@ -60,10 +60,6 @@ Vm::~Vm() {
   main_thread_.reset();  // runs finalisers, which may still use the other members
 }
 
-Vm& Vm::of(State state) {
-  return **static_cast<Vm**>(lua_getextraspace(state.thread()));
-}
-
 void Vm::run(const std::function<void(State)>& body) {
   lua_State* thread = main_thread_.get();
   if (thread == nullptr) fail("the script state is closing");

@@ -7,6 +7,8 @@
 
 namespace gf::script {
 
+class HookDispatcher;
+
 // One scripting VM with the standard library.
 class Vm {
  public:
@@ -20,11 +22,13 @@ class Vm {
   void run(const std::function<void(State)>& body);
 
  private:
+  friend class HookDispatcher;
   friend class Nesting;
   friend class Ref;
-  static Vm& of(State state);
+  static Vm& of(State state) { return **static_cast<Vm**>(lua_getextraspace(state.thread())); }
 
   int nesting_ = 0;
+  std::shared_ptr<HookDispatcher> hook_dispatcher_;
   std::shared_ptr<lua_State> main_thread_;
 };
 
