@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "engine/clock.h"
+#include "engine/display/pointer.h"
+#include "engine/display/stage.h"
 #include "engine/random.h"
 #include "script/script.h"
 
@@ -63,6 +65,8 @@ class Engine {
   const Clock& clock() const { return host_.clock(); }
   HostServices& host() { return host_; }
   Random& random() { return random_; }
+  Stage& stage() { return stage_; }
+  Pointer& pointer() { return pointer_; }
   Media& media() { return *media_; }
 
   // Warns of the bad images, fonts and sounds that have been met since the last call.
@@ -78,6 +82,8 @@ class Engine {
   Folders folders_;
   HostServices& host_;
   Random random_;
+  Stage stage_;
+  Pointer pointer_{stage_};
   std::unique_ptr<Media> media_;
   script::Ref frame_entry_;
 };
