@@ -1,6 +1,9 @@
 #include "core/modules.h"
 
+#include "core/data/store.h"
+#include "core/log/logging.h"
 #include "core/root.h"
+#include "core/util/modules.h"
 #include "script/modules.h"
 
 namespace gf::core {
@@ -8,6 +11,12 @@ namespace gf::core {
 void add_modules(script::State state) {
   script::add_module(state, "gfbase", open_base);
   script::add_module(state, "gf", open_root);
+  script::add_module(state, "gfdata", open_data_store);
+  script::add_module(state, "gfarray", open_arrays);
+  script::add_module(state, "gfutil", open_utilities);
+  script::add_module(state, "gflog", open_logging);
+  script::add_module(state, "gftime", open_server_time);
+  script::add_module(state, "msg_pool", open_listener_pool);
 }
 
 }  // namespace gf::core

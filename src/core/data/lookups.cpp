@@ -1,0 +1,132 @@
+#include "core/data/lookups.h"
+
+#include "core/data/data_table.h"
+#include "core/framework.h"
+
+namespace gf::core {
+namespace {
+
+using script::Integer;
+using script::nil;
+using script::State;
+using script::Table;
+using script::Value;
+
+constexpr int kRows = 2;
+
+Value definition_field(State state, Value type_name, Value key) {
+  const Value definition = type_definition(type_name);
+  return definition ? definition[key ? key : state.value("define")] : definition;
+}
+
+Value static_row_by_id(State state, Value number, Value table) {
+  const auto id = to_record_id(number);
+  if (!id) return state.value(nil);
+  return DataTable(table ? table : table_name_of(state, id->type())).row_with_id(*id);
+}
+
+Value static_row_by_number(State state, Value number, Value table) {
+  const auto position = number.try_as<Integer>();
+  return position ? DataTable(table).row_at(*position) : state.value(nil);
+}
+
+Value static_row(State state, Value number, Value table) {
+  const auto id = to_record_id(number);
+  return id && table ? DataTable(table).row(*id) : static_row_by_id(state, number, table);
+}
+
+std::optional<Integer> row_count(Value table) {
+  const Value module = DataTable(table).load();
+  if (!module) return std::nullopt;
+  const Value rows = module[kRows];
+  return rows ? rows.length() : 0;
+}
+
+Value record(State state, Value number, Value table) {
+  const auto id = to_record_id(number);
+  if (!id) return state.value(nil);
+  if (id->is_row_number()) return DataTable(table).record_at(id->bits);
+  if (table) return DataTable(table).record_with_id(*id);
+
+  const Value owner = table_name_of(state, id->type());
+  const Value name = owner ? owner : table_name_of(state, id->type() - RecordId::kDynamicOffset);
+  return name ? DataTable(name).record_with_id(*id) : state.value(nil);
+}
+
+Value record_by_number(State state, Value table, Value number) {
+  const auto position = number.try_as<Integer>();
+  return position ? DataTable(table).record_at(*position) : state.value(nil);
+}
+
+Value module_element(State state, Value name, std::optional<Integer> element) {
+  const DataTable table(name);
+  return table.index() ? table.load()[element.value_or(kRows)] : state.value(nil);
+}
+
+Value record_list(State state, Value table, std::optional<Integer> element) {
+  const Table gf = framework(state);
+  if (gf["is_editor"]) return module_element(state, table, element);
+  if (const Value records = gf["cacheInst"][table]) return records;
+  DataTable(table).index();
+  return gf["cacheInst"][table];
+}
+
+Value row_list(State state, Value table, std::optional<Integer> element) {
+  return module_element(state, table, framework(state)["is_editor"] ? element : std::nullopt);
+}
+
+void register_instance(Value instance, Value table_name) {
+  if (!instance || !instance["name"]) return;
+  const DataTable table(table_name ? table_name : table_name_of(instance));
+  if (!table.index()) return;
+  const Table map = table.instances();
+  if (!map[instance["name"]]) map.set(instance["name"], instance);
+}
+
+void forget_instance(Value instance) {
+  if (!instance || !instance["name"]) return;
+  const DataTable table(table_name_of(instance));
+  if (table.index()) table.instances().set(instance["name"], nil);
+}
+
+std::optional<bool> have_same_root(Value one, Value other) {
+  if (!one || !other) return std::nullopt;
+  const auto origin = [](Value of) { return of["root"] ? of["root"] : of["name"]; };
+  return origin(one) == origin(other);
+}
+
+Value instance_map(State state, Value table) {
+  return framework(state)["newinst_cache"][table];
+}
+
+std::optional<bool> is_registered(State state, Value table, Value id) {
+  const Value map = instance_map(state, table);
+  return map && map[id] ? std::optional(true) : std::nullopt;
+}
+
+}  // namespace
+
+void define_lookups(const script::Library& gf) {
+  gf.define("IsTable", counts_as_table);
+  gf.define("DBLoad", [](Value table) { return DataTable(table).load(); });
+  gf.define("GetDBDef", definition_field);
+  gf.define("getDBDefName", [](Value table) { return DataTable(table).type_name(); });
+  gf.define("IsStaticTable", [](Value table) { return DataTable(table).is_static(); });
+  gf.define("QueryInit", [](Value table) { DataTable(table).index(); });
+  gf.define("QueryStaticByName", static_row_by_id);
+  gf.define("QueryStaticByIndex", static_row_by_number);
+  gf.define("QueryStatic", static_row);
+  gf.define("QuerySize", row_count);
+  gf.define("QueryName", record);
+  gf.define("QueryIndex", record_by_number);
+  gf.define("DBTable", record_list);
+  gf.define("DBTable12", row_list);
+  gf.define("DBInst", instance_map);
+  gf.define("DBAdd", register_instance);
+  gf.define("DBDelete", forget_instance);
+  gf.define("getDBName", [](Table of) { return table_name_of(of); });
+  gf.define("CompareInst", have_same_root);
+  gf.define("hasID", is_registered);
+}
+
+}  // namespace gf::core
