@@ -65,4 +65,18 @@ void replace_file(const std::filesystem::path& path, std::string_view bytes) {
   if (entries && ::fsync(entries.get()) != 0 && errno != EINVAL) fail("write", path, errno);
 }
 
+void create_file(const std::filesystem::path& path, std::string_view bytes) {
+  const auto create = [&] {
+    return FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  };
+  FileDescriptor file = create();
+  if (!file && errno == EEXIST && ::unlink(path.c_str()) == 0) file = create();
+  if (!file || !write_all(file, bytes)) fail("write", path, errno);
+}
+
+void flush_file_system(const std::filesystem::path& folder) {
+  const FileDescriptor entries(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!entries || ::syncfs(entries.get()) != 0) fail("flush", folder, errno);
+}
+
 }  // namespace gf::platform

@@ -16,4 +16,11 @@ std::optional<std::string> read_file(const std::filesystem::path& path);
 // one, and once this has returned it is the new one.
 void replace_file(const std::filesystem::path& path, std::string_view bytes);
 
+// For many files at a time: neither atomic nor durable until flush_file_system. What is at `path`,
+// be it a link or a read-only file, is removed rather than written through.
+void create_file(const std::filesystem::path& path, std::string_view bytes);
+
+// Makes all that has been written to the file system of `folder` durable.
+void flush_file_system(const std::filesystem::path& folder);
+
 }  // namespace gf::platform

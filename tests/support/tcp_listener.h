@@ -15,6 +15,8 @@ class TcpPeer {
  public:
   explicit TcpPeer(platform::FileDescriptor socket) : socket_(std::move(socket)) {}
 
+  int descriptor() const { return socket_.get(); }
+
   void write(std::string_view bytes);
   // Exactly `size` bytes, or fewer when the client closes first.
   std::string read(std::size_t size);

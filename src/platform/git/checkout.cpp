@@ -1,0 +1,143 @@
+#include "platform/git/checkout.h"
+
+#include <sstream>
+
+#include "platform/files.h"
+
+namespace gf::platform::git {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A commit's paths come from the remote, and links among them may lead anywhere.
+bool is_plain_file_of(const fs::path& folder, const fs::path& relative) {
+  fs::path path = folder;
+  for (const fs::path& component : relative) {
+    std::error_code missing;
+    const bool in_real_folder =
+        path == folder || fs::is_directory(fs::symlink_status(path, missing));
+    if (!in_real_folder || component.has_root_path() || component == ".." || component == ".git") {
+      return false;
+    }
+    path /= component;
+  }
+  return true;
+}
+
+}  // namespace
+
+fs::path journal_path(const fs::path& folder) {
+  return folder / ".git/UNFINISHED_CHECKOUT";
+}
+
+Checkout::Checkout(git_repository* repository, fs::path folder, std::string branch, Job& job)
+    : repository_(repository), folder_(std::move(folder)), branch_(std::move(branch)), job_(job) {}
+
+void Checkout::resume(const std::string& tracking) {
+  const std::vector<git_oid> begun = read_journal();
+  if (!begun.empty()) return switch_to(begun.back());
+
+  const std::optional<git_oid> head = resolve("HEAD");
+  const std::optional<git_oid> fetched = resolve(tracking.c_str());
+  if (head && fetched && git_graph_descendant_of(repository_, &*fetched, &*head) == 1) {
+    switch_to(*fetched);
+  }
+}
+
+void Checkout::switch_to(const git_oid& commit) {
+  const std::optional<git_oid> before = resolve("HEAD");
+  const bool is_current = before && git_oid_equal(&*before, &commit) != 0;
+  if (is_current && !fs::exists(journal_path(folder_)) && files_match(commit)) return;
+
+  try {
+    check_out(commit);
+  } catch (const std::exception&) {
+    try {
+      if (before && !is_current) check_out(*before);
+    } catch (const std::exception& error) {
+      job_.report_error(error.what());
+    }
+    throw;
+  }
+}
+
+std::optional<git_oid> Checkout::resolve(const char* reference) const {
+  git_oid commit;
+  if (git_reference_name_to_id(&commit, repository_, reference) != 0) return std::nullopt;
+  return commit;
+}
+
+Tree Checkout::tree_of(const git_oid& commit) const {
+  return Tree(git_commit_tree, Commit(git_commit_lookup, repository_, &commit));
+}
+
+bool Checkout::files_match(const git_oid& commit) const {
+  git_diff_options options;
+  check(git_diff_options_init(&options, GIT_DIFF_OPTIONS_VERSION));
+  // Unpacked files have to be read once; from then on their sizes and times are enough.
+  options.flags = GIT_DIFF_UPDATE_INDEX;
+  const Diff changes(git_diff_tree_to_workdir_with_index, repository_, tree_of(commit), &options);
+  return git_diff_num_deltas(changes) == 0;
+}
+
+std::vector<git_oid> Checkout::read_journal() const {
+  std::istringstream lines(read_file(journal_path(folder_)).value_or(""));
+  std::vector<git_oid> commits;
+  for (std::string line; std::getline(lines, line);) {
+    git_oid commit;
+    if (git_oid_fromstrp(&commit, line.c_str()) == 0) commits.push_back(commit);
+  }
+  return commits;
+}
+
+void Checkout::write_journal(const std::vector<git_oid>& commits) const {
+  std::string text;
+  for (const git_oid& commit : commits) text.append(git_oid_tostr_s(&commit)).push_back('\n');
+  replace_file(journal_path(folder_), text);
+}
+
+// What an abandoned checkout added is in neither HEAD nor the index, and would pass for untracked.
+void Checkout::remove_leftovers(git_tree* abandoned, git_tree* wanted) const {
+  const Diff changes(git_diff_tree_to_tree, repository_, abandoned, wanted, nullptr);
+  for (std::size_t i = 0; i < git_diff_num_deltas(changes); ++i) {
+    const git_diff_delta& change = *git_diff_get_delta(changes, i);
+    if (change.status == GIT_DELTA_DELETED && is_plain_file_of(folder_, change.old_file.path)) {
+      std::error_code never_written;
+      fs::remove(folder_ / change.old_file.path, never_written);
+    }
+  }
+}
+
+void Checkout::write_files(git_tree* tree) const {
+  // A checkout that failed has left its changes in the index that the library keeps in memory.
+  check(git_index_read(Index(git_repository_index, repository_), 1));
+
+  git_checkout_options options;
+  check(git_checkout_options_init(&options, GIT_CHECKOUT_OPTIONS_VERSION));
+  options.checkout_strategy = GIT_CHECKOUT_FORCE;
+  options.disable_filters =
+      1;  // a game gets the committed bytes, whatever the player's git prefers
+  options.progress_payload = &job_;
+  options.progress_cb = [](const char* /*path*/, std::size_t done, std::size_t total, void* job) {
+    static_cast<Job*>(job)->report_checkout(percent_of(done, total));
+  };
+  check(git_checkout_tree(repository_, reinterpret_cast<git_object*>(tree), &options));
+}
+
+void Checkout::check_out(const git_oid& commit) {
+  const Tree tree = tree_of(commit);
+  std::vector<git_oid> begun = read_journal();
+  std::erase_if(begun, [&](const git_oid& other) { return git_oid_equal(&other, &commit) != 0; });
+  for (const git_oid& abandoned : begun) remove_leftovers(tree_of(abandoned), tree);
+  begun.push_back(commit);
+  write_journal(begun);
+
+  write_files(tree);
+  const Reference moved(git_reference_create, repository_, branch_.c_str(), &commit, 1, "update");
+  check(git_repository_set_head(repository_, branch_.c_str()));
+
+  flush_file_system(folder_);
+  fs::remove(journal_path(folder_));
+}
+
+}  // namespace gf::platform::git

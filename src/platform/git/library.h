@@ -1,0 +1,52 @@
+// libgit2 with owners for its objects and exceptions for its failures. For this folder only.
+#pragma once
+
+#include <git2.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace gf::platform::git {
+
+inline void check(int result) {
+  if (result >= 0) return;
+  const git_error* error = git_error_last();
+  throw std::runtime_error(error != nullptr ? error->message : "unknown failure");
+}
+
+// The library is usable while one of these lives. It counts its users, on any thread.
+class Library {
+ public:
+  Library() { check(git_libgit2_init()); }
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+  ~Library() { git_libgit2_shutdown(); }
+};
+
+// Made by calling a function of the library that answers through its first parameter:
+//   const Tree tree(git_commit_tree, commit);
+template <typename T, void (*kFree)(T*)>
+class Owned {
+ public:
+  template <typename Make, typename... Args>
+  explicit Owned(Make make, const Args&... args) {
+    T* made = nullptr;
+    check(make(&made, args...));
+    object_.reset(made);
+  }
+
+  operator T*() const { return object_.get(); }
+
+ private:
+  std::unique_ptr<T, void (*)(T*)> object_{nullptr, kFree};
+};
+
+using Commit = Owned<git_commit, git_commit_free>;
+using Diff = Owned<git_diff, git_diff_free>;
+using Index = Owned<git_index, git_index_free>;
+using Reference = Owned<git_reference, git_reference_free>;
+using Remote = Owned<git_remote, git_remote_free>;
+using Repository = Owned<git_repository, git_repository_free>;
+using Tree = Owned<git_tree, git_tree_free>;
+
+}  // namespace gf::platform::git

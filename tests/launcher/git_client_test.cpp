@@ -1,0 +1,172 @@
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+#include "launcher/game_origin.h"
+#include "launcher/git_server.h"
+#include "platform/git/client.h"
+#include "platform/git/library.h"
+#include "support/process.h"
+
+namespace gf::testing {
+namespace {
+
+namespace fs = std::filesystem;
+namespace git = platform::git;
+using ::testing::ContainsRegex;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+const Files kFirst = {{"kept", "same"}, {"changed", "1"}, {"old/removed", "1"}};
+const Files kSecond = {{"kept", "same"}, {"changed", "2\r\n"}, {"new/添加", "2"}};
+constexpr const char* kSuccess = R"(net 100% \([0-9]+ kb\)  idx 100%  chk 100%$)";
+
+class GitClient : public ::testing::Test {
+ protected:
+  // All the news up to the end of the running command.
+  std::string finish() {
+    std::string lines;
+    EXPECT_TRUE(eventually([&] {
+      const std::optional<std::string> news = client.poll(0);
+      EXPECT_TRUE(news || client.busy()) << "it ended without a last word";
+      if (news && !news->empty()) lines += "\n" + *news;
+      return !client.busy();
+    }));
+    return lines;
+  }
+
+  std::string run(git::Command command) {
+    client.start(std::move(command));
+    EXPECT_TRUE(client.busy());
+    return finish();
+  }
+  std::string fetch() { return run({game, "fetch"}); }
+  void set_remote(const std::string& url) { run_git(game, {"remote", "set-url", "origin", url}); }
+
+  void SetUp() override {
+    origin.install(game, origin.path());
+    origin.commit(kSecond);
+  }
+
+  GameOrigin origin{kFirst};
+  TempDir dir;
+  const fs::path game = dir / "game";
+  git::Client client;
+};
+
+TEST_F(GitClient, UpdatesTrackedFilesAndLeavesTheRest) {
+  dir.write("game/untracked", "mine");
+  dir.write("game/changed", "edited");
+  EXPECT_THAT(fetch(), ContainsRegex(kSuccess));
+
+  Files expected = kSecond;
+  expected["untracked"] = "mine";
+  EXPECT_EQ(files_in(game), expected);
+  EXPECT_EQ(run_git(game, {"status", "--short", "--branch"}),
+            "## master...origin/master\n?? untracked\n");
+
+  // With nothing new it still puts back what has been damaged.
+  dir.write("game/kept", "damaged");
+  EXPECT_THAT(fetch(), EndsWith("net 100% (0 kb)  idx 100%  chk 100%"));
+  EXPECT_EQ(files_in(game), expected);
+}
+
+TEST_F(GitClient, FollowsARemoteWhoseHistoryWasReplaced) {
+  const GameOrigin other(kSecond);
+  set_remote(other.path());
+  EXPECT_THAT(fetch(), ContainsRegex(kSuccess));
+  EXPECT_EQ(files_in(game), kSecond);
+}
+
+TEST_F(GitClient, FetchesOverTheNetwork) {
+  for (const char* scheme : {"git", "http"}) {
+    const Files version = many_files(20, scheme);
+    origin.commit(version);
+    const GitServer server(origin.path(), scheme);
+    set_remote(server.url());
+    EXPECT_THAT(fetch(), ContainsRegex(kSuccess)) << scheme;
+    EXPECT_EQ(files_in(game), version) << scheme;
+  }
+}
+
+TEST_F(GitClient, TakesOnlyATrustedCertificateForTheRightName) {
+  const GitServer server(origin.path(), "https");
+  set_remote(server.url());
+  EXPECT_THAT(fetch(), ContainsRegex("libgit error.*certificate"));
+
+  const git::Library library;
+  git::check(
+      git_libgit2_opts(GIT_OPT_SET_SSL_CERT_LOCATIONS, server.certificate().c_str(), nullptr));
+  std::string by_address = server.url();
+  set_remote(by_address.replace(by_address.find("localhost"), sizeof "localhost" - 1, "127.0.0.1"));
+  EXPECT_THAT(fetch(), ContainsRegex("libgit error.*certificate"));
+  EXPECT_EQ(files_in(game), kFirst);
+
+  set_remote(server.url());
+  EXPECT_THAT(fetch(), ContainsRegex(kSuccess));
+  EXPECT_EQ(files_in(game), kSecond);
+}
+
+TEST_F(GitClient, AFailureIsAnErrorLineAndChangesNothing) {
+  const TcpListener closed(TcpListener::Start::refusing);
+  run_git(game, {"remote", "add", "gone", dir / "gone"});
+  run_git(game, {"remote", "add", "down", fmt::format("git://127.0.0.1:{}/", closed.port())});
+
+  const std::pair<git::Command, const char*> cases[] = {
+      {{game, "push"}, "unknown command 'push'"},
+      {{game / "old", "fetch"}, "holds no repository"},
+      {{game, "fetch", "unknown"}, "unknown"},
+      {{game, "fetch", "gone"}, ""},
+      {{game, "fetch", "down"}, "refused"},
+      {{game, "fetch", "origin", "nightly"}, "has no refs/heads/nightly"},
+      {{game, "fetch", "origin", "master:\nx"}, "master: x' is no valid reference"},
+  };
+  for (const auto& [command, cause] : cases) {
+    EXPECT_THAT(run(command), ContainsRegex(fmt::format("^\nlibgit error: [^\n]*{}", cause)));
+    EXPECT_EQ(files_in(game), kFirst);
+  }
+}
+
+TEST_F(GitClient, GivesUpARemoteThatStalls) {
+  TcpListener silent;
+  set_remote(fmt::format("git://127.0.0.1:{}/", silent.port()));
+  client.start({game, "fetch"});
+  const TcpPeer connection = silent.accept();
+
+  git::Client rival;
+  rival.start({game, "fetch"});
+  EXPECT_THAT(rival.poll(0).value_or(""), HasSubstr("is being updated already"));
+  EXPECT_THROW(client.start({game, "fetch"}), std::logic_error);
+
+  EXPECT_EQ(client.poll(100), std::nullopt);
+  EXPECT_EQ(client.poll(100 + git::Client::kStallSeconds), std::nullopt);
+  EXPECT_THAT(client.poll(101 + git::Client::kStallSeconds).value_or(""),
+              HasSubstr("libgit error: the remote has not answered"));
+  EXPECT_FALSE(client.busy());
+
+  // The thread that still waits is in nobody's way.
+  set_remote(origin.path());
+  EXPECT_THAT(fetch(), ContainsRegex(kSuccess));
+}
+
+TEST_F(GitClient, UndoesACheckoutThatFails) {
+  // No file can have such a name, so it goes into the commit by way of the index.
+  const std::string blob = run_git(origin.path(), {"rev-parse", "HEAD:kept"}).substr(0, 40);
+  run_git(origin.path(), {"update-index", "--add", "--cacheinfo",
+                          fmt::format("100644,{},z{}", blob, std::string(300, 'z'))});
+  run_git(origin.path(), {"commit", "--message=Unusable"});
+
+  EXPECT_THAT(fetch(), ::testing::AllOf(HasSubstr("libgit error"), Not(ContainsRegex(kSuccess))));
+  EXPECT_EQ(files_in(game), kFirst);
+  EXPECT_EQ(run_git(game, {"status", "--short"}), "");
+  EXPECT_FALSE(git::has_unfinished_checkout(game));
+
+  const Files mended = {{"changed", "3"}};
+  run_git(origin.path(), {"reset", "HEAD^"});
+  origin.commit(mended);
+  EXPECT_THAT(fetch(), ContainsRegex(kSuccess));
+  EXPECT_EQ(files_in(game), mended);
+}
+
+}  // namespace
+}  // namespace gf::testing
