@@ -11,6 +11,10 @@ script::Value setting(script::State state, const char* name) {
   return optional_module(state, kSettings)[name];
 }
 
+std::string game_name(script::State state) {
+  return setting(state, "game_name").value_or<std::string>("vqmt");
+}
+
 script::Value optional_module(script::State state, const script::RegistryKey& key) {
   if (const script::Value known = state.stored(key)) return known;
   const script::Value module = state.require_if_present(key.name);

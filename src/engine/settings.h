@@ -7,6 +7,10 @@ namespace gf::engine {
 // A field of the project's optional module `settings`; nil when it is not set.
 script::Value setting(script::State state, const char* name);
 
+// The setting `game_name`: what the game is installed and restarted as. It is the name of a folder
+// in the write path.
+std::string game_name(script::State state);
+
 // The value of the project's optional module `key.name`, or an empty table. It is looked for once.
 script::Value optional_module(script::State state, const script::RegistryKey& key);
 

@@ -1,6 +1,7 @@
 #include "host/session.h"
 
 #include "core/modules.h"
+#include "launcher/modules.h"
 #include "script/json.h"
 #include "script/modules.h"
 
@@ -21,6 +22,7 @@ std::vector<std::string> script_folders(const std::string& top) {
 void add_framework_modules(script::State state) {
   script::add_module(state, "json", script::open_json);
   core::add_modules(state);
+  launcher::add_modules(state);
 }
 
 }  // namespace

@@ -1,0 +1,133 @@
+#include "launcher/program.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/framework.h"
+#include "engine/settings.h"
+#include "launcher/progress_text.h"
+#include "launcher/unpacking.h"
+#include "platform/git/client.h"
+
+namespace gf::launcher {
+namespace {
+
+using core::framework;
+using script::nil;
+using script::State;
+using script::Table;
+using script::Value;
+
+constexpr std::uint32_t kShippedArchive = 0x26000001;
+constexpr const char* kArchiveCopy = "z";
+
+// Fixed when the module loads.
+struct Game {
+  std::string name;
+  std::string folder;
+  std::string marker;  // "/" and the name of a sub-folder
+};
+
+// What the lines of one progress text have said so far.
+struct Progress {
+  std::optional<script::Integer> percent;
+  std::optional<std::string> size;
+  script::Variable check_percent;
+};
+
+void show_status(State state, const char* tips) {
+  framework(state)["call"]("update_process_ui", nil, nil, tips);
+}
+
+void check_local(State state) {
+  const Table gf = framework(state);
+  const Game& game = state.instance<Game>();
+  show_status(state, "正在检查本地文件");
+  if (!gf["IsDirExist"](game.folder + game.marker)) gf["call"]("loader_create");
+  gf["call"]("loader_update");
+}
+
+void install(State state) {
+  const Table gf = framework(state);
+  const Value archive = gf["LoadFile"](kShippedArchive);
+  if (!archive) script::fail("the launcher has no game to install: image/0001.mcf is missing");
+  const Value copy = gf["WritePath"](kArchiveCopy);
+  gf["WriteFile"](copy, archive);
+
+  const Game& game = state.instance<Game>();
+  unpack(copy.as<std::string>(), game.folder, std::filesystem::path(game.marker).filename());
+}
+
+void start_update(State state) {
+  const Table gf = framework(state);
+  show_status(state, "正在检查更新");
+  gf["add_cmd"](state.instance<Game>().folder, gf["api"]["git_fetch_cb"], "fetch", "origin",
+                "master");
+}
+
+Value read_percent(State state, std::optional<std::string_view> line,
+                   std::optional<std::string_view> key) {
+  const Value number = state.to_number(state.value(line && key ? percent_field(*line, *key) : ""));
+  return number ? number : state.value(0);
+}
+
+void read_line(State state, std::string_view line, Progress& progress) {
+  const auto percent = [&](const char* key) {
+    return framework(state)["call"]("format_percent", line, key);
+  };
+  if (auto size = size_field(line)) progress.size = std::move(size);
+  const double mean = (percent("net").as<double>() + percent("idx").as<double>()) / 2;
+  progress.percent = std::llround(std::floor(mean));
+  progress.check_percent.set(percent("chk"));
+}
+
+// A failed fetch leaves the installed version, which plays offline. Only a checkout that could be
+// neither completed nor undone, as on a full disk, leaves a folder that must not be started.
+void start_game(State state) {
+  const Game& game = state.instance<Game>();
+  if (platform::git::has_unfinished_checkout(game.folder)) {
+    state.print("--== update unfinished, not starting", game.folder);
+    framework(state)["errorLog"]("update unfinished", game.folder);
+    show_status(state, "更新未能完成，请检查磁盘空间后重新启动");
+  } else {
+    framework(state)["Restart"](game.name, game.folder);
+  }
+}
+
+void on_fetch_progress(State state, std::string_view text) {
+  const Table gf = framework(state);
+  Progress progress{.check_percent = script::Variable(state.value(nil))};
+  for (const Value line : gf["string_split"](text, "\n").elements()) {
+    state.print(line);
+    if (reports_progress(line.text())) read_line(state, line.text(), progress);
+    gf["call"]("update_process_ui", progress.percent, progress.size, nil,
+               progress.check_percent.get());
+  }
+
+  if (gf["get_git_state"]() == "idle") {
+    start_game(state);
+    gf["cmd_end"]();
+  }
+}
+
+}  // namespace
+
+void open_program(State state) {
+  const Value gf = state.require("gf");
+  Game& game = state.instance<Game>();
+  game.name = engine::game_name(state);
+  game.folder = gf["WritePath"](game.name).as<std::string>();
+  std::replace(game.folder.begin(), game.folder.end(), '\\', '/');
+  game.marker = state.require("ok").as<std::string>();
+
+  const script::Library api(gf["api"].as<Table>(), "p_loader");
+  api.define("loader_init", [](State in) { framework(in)["start_program"]("loader_check_local"); });
+  api.define("loader_check_local", check_local);
+  api.define("loader_create", install);
+  api.define("loader_update", start_update);
+  api.define("format_percent", read_percent);
+  api.define("git_fetch_cb", on_fetch_progress);
+  api.define("update_process_ui", [] {});
+}
+
+}  // namespace gf::launcher
