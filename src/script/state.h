@@ -72,6 +72,7 @@ class State {
 
   Coroutine running() const;
   bool is_main_thread() const;
+  bool can_wait() const { return lua_isyieldable(thread_) != 0; }
   std::string traceback(int level = 1) const;
   void collect_garbage() const;
   std::size_t bytes_in_use() const;

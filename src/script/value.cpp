@@ -106,32 +106,4 @@ void Table::set_metatable(Value metatable) const {
   lua_setmetatable(thread(), slot());
 }
 
-Integer Table::last_index() const {
-  Integer last = 0;
-  for (auto [key, value] : pairs()) {
-    if (key.is_integer()) last = std::max(last, key.as<Integer>());
-  }
-  return last;
-}
-
-void Table::insert(Integer position, Value element) const {
-  const Integer last = size();
-  if (position < 1 || position > last + 1) fail("position {} is outside the list", position);
-  for (Integer i = last; i >= position; --i) {
-    lua_rawgeti(thread(), slot(), i);
-    lua_rawseti(thread(), slot(), i + 1);
-  }
-  raw_set(position, element);
-}
-
-void Table::remove(Integer position) const {
-  const Integer last = size();
-  if (position < 1 || position > last) fail("position {} is outside the list", position);
-  for (Integer i = position; i < last; ++i) {
-    lua_rawgeti(thread(), slot(), i + 1);
-    lua_rawseti(thread(), slot(), i);
-  }
-  raw_set(last, nil);
-}
-
 }  // namespace gf::script

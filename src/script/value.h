@@ -152,6 +152,7 @@ class Table : public Value {
   }
   void insert(Integer position, Value element) const;
   void remove(Integer position) const;
+  Integer find(Table element, Integer from = 1) const;  // its position, or 0
 };
 
 class Function : public Value {

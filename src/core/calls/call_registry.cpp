@@ -1,0 +1,104 @@
+// The native steps of GF.call, which waiting/calls.lua sequences, and the presentation calls.
+#include <algorithm>
+
+#include "core/calls/calls.h"
+#include "core/finally.h"
+#include "core/framework.h"
+#include "engine/engine.h"
+
+namespace gf::core {
+namespace {
+
+using script::Integer;
+using script::Results;
+using script::State;
+using script::Table;
+using script::Value;
+using script::Values;
+
+// Never below 0: a program restored from a save may leave a function that another run entered.
+void change_presentation_count(State state, int change) {
+  const Table gf = framework(state);
+  gf.set("noti_call_count",
+         std::max<Integer>(Integer{gf["noti_call_count"].as<int>()} + change, 0));
+}
+
+Results call_presentation(State state, Value name, Values args) {
+  const Value twin = framework(state)["notify"][name];
+  if (!twin.is_function()) return state.results();
+  const Value call_then_cleanup = finally(state);
+  change_presentation_count(state, 1);
+  return state.tail_call(call_then_cleanup, state.named_functions()["calls.change_count"], -1, twin,
+                         args);
+}
+
+Results call_without_operation(State state, Value name, Values args) {
+  const Table gf = framework(state);
+  if (!name.is_nil() && !gf["notify"][name] && !gf["isServer"]()) {
+    state.print(fmt::format("Warning: Cannot find call func {}!!!", name.text()));
+  }
+  return state.tail_call(gf["noti_call"], name, args);
+}
+
+// The copy, and the number of its elements when the descriptor states one.
+std::pair<Table, std::optional<Integer>> copy_descriptor(State state, Table descriptor) {
+  const Table copy = state.table();
+  for (auto [key, value] : descriptor.pairs()) copy.raw_set(key, value);
+  copy.set_metatable(framework(state)["o_meta"]);
+  const Value n = copy["n"];
+  return {copy, n.is_number() ? std::optional<Integer>(n.as<std::int16_t>() + 1) : std::nullopt};
+}
+
+// The operation, the extra arguments up to the first nil, then the descriptor's own.
+Results spread_descriptor(State state, Table copy, std::optional<Integer> count, Values extra) {
+  int extra_count = 0;
+  if (extra[0]) {
+    while (extra_count < extra.size() && !extra[extra_count].is_nil()) ++extra_count;
+  }
+  copy.set_metatable(state.value(script::nil));
+  const Values own = copy.unpack(2, count ? *count : copy.last_index());
+  return state.results(copy[1], extra.first(extra_count), own);
+}
+
+void accumulate_profile(State state, Value name, Value prefix, bool is_call) {
+  const Value data = framework(state)["profileData"];
+  if (!data || !name.is_string()) return;
+  const std::string key = fmt::format("({}),{}", prefix.text(), name.text());
+  if (!data[key]) {
+    const Table fresh = state.table();
+    for (const char* field : {"call_count", "call_time", "total_time"}) fresh.set(field, 0);
+    data.set(key, fresh);
+  }
+
+  const Value record = data[key];
+  const double now = engine::Engine::of(state).clock().processor_seconds();
+  if (is_call) {
+    record.set("call_count", Integer{record["call_count"].as<std::uint32_t>()} + 1);
+    record.set("call_time", now);
+  } else if (const auto began = record["call_time"].as<double>(); began > 0) {
+    record.set("total_time", record["total_time"].as<double>() + now - began);
+    record.set("call_time", 0);
+  }
+}
+
+}  // namespace
+
+void define_call_registry(const script::Library& gf) {
+  const State state = gf.table().state();
+  gf.table().set("api", state.table());
+  gf.table().set("notify", state.table());
+  gf.table().set("isP", true);
+  gf.table().set("noti_call_count", 0);
+  gf.define("noti_call", call_presentation);
+  gf.define("IsNotiCall", [](State in) { return framework(in)["noti_call_count"].as<int>() > 0; });
+  gf.define("do_profile", accumulate_profile);
+
+  const script::Library steps = internals(state, "calls");
+  steps.define("change_count", change_presentation_count);
+  steps.define("call_without_operation", call_without_operation);
+  steps.define("copy_descriptor", copy_descriptor);
+  steps.define("spread_descriptor", spread_descriptor);
+  state.require("waiting/calls")(gf.table(), steps.table());
+}
+
+}  // namespace gf::core

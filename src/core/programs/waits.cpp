@@ -1,0 +1,73 @@
+// The native steps of wait1 and wait_case, which waiting/waits.lua sequences.
+#include "core/framework.h"
+#include "core/programs/logic_context.h"
+#include "core/programs/programs.h"
+#include "core/scheduler/event_record.h"
+#include "script/stack_frame.h"
+
+namespace gf::core {
+namespace {
+
+using script::State;
+using script::Table;
+using script::Value;
+using script::Values;
+
+// The event's name, and the pattern list that the hooks around the wait get.
+std::pair<std::string_view, Table> describe_wait(State state, Values args) {
+  const Table patterns = args[0].is_table() ? args[0].as<Table>() : state.list(args);
+  return {split_event_name(patterns[1].as<std::string_view>()).first, patterns};
+}
+
+// The hooks after the wait may have triggered events of their own.
+Value accept_case(State state, Value fired) {
+  logic_context(state).table().set("info", fired["e"]);
+  return fired["id"];
+}
+
+void print_trace(State state, Values line) {
+  if (state.globals()["SERVER_EVENT_SYNC"]) state.print(line);
+}
+
+// Warns early of what would make a save in the older layout fail.
+void reject_userdata_locals(State state) {
+  for (int level = 1; auto frame = script::StackFrame::at(state, level); ++level) {
+    for (int number = 1;; ++number) {
+      const script::Scope scope(state);
+      const std::optional<Value> local = frame->local(number);
+      if (!local || !*local) break;
+      if (local->is_userdata()) script::fail("userdata !!");
+    }
+  }
+}
+
+// The running program's name, and how far into its body function it is. That function is the one
+// just inside the outermost native call: the protected call of the pool.
+std::pair<Value, std::optional<int>> describe_position(State state) {
+  std::optional<int> inner_offset;
+  std::optional<int> body_offset;
+  for (int level = 0; auto frame = script::StackFrame::at(state, level); ++level) {
+    if (frame->is_native()) {
+      if (inner_offset) body_offset = inner_offset;
+      inner_offset.reset();
+    } else {
+      inner_offset = frame->current_line() - frame->line_defined();
+    }
+  }
+  return {logic_context(state).program_names()[state.running()], body_offset};
+}
+
+}  // namespace
+
+void define_waits(const script::Library& gf) {
+  const State state = gf.table().state();
+  const script::Library steps = internals(state, "waits");
+  steps.define("describe_wait", describe_wait);
+  steps.define("accept_case", accept_case);
+  steps.define("print_trace", print_trace);
+  steps.define("reject_userdata_locals", reject_userdata_locals);
+  state.require("waiting/waits")(gf.table(), steps.table());
+  gf.define("get_dialogue_debug_info", describe_position);
+}
+
+}  // namespace gf::core

@@ -1,0 +1,80 @@
+#include "core/scheduler/pool.h"
+
+#include "core/framework.h"
+#include "core/scheduler/context.h"
+
+namespace gf::core {
+namespace {
+
+using script::Coroutine;
+using script::Function;
+using script::State;
+using script::Table;
+using script::Value;
+
+constexpr script::RegistryKey kPoolLoop{"loop of a pooled coroutine"};
+constexpr script::RegistryKey kWeakMetatable{"weak_meta"};
+
+// A message handler, so the stack that raised the error is still there.
+void report_error(State state, Value error) {
+  const Table gf = framework(state);
+  const std::string traceback = state.traceback();
+  state.print("coroutine error", error);
+  if (const Value log = gf["errorLog"]) log("coroutine error", error);
+  state.print(traceback);
+  if (const Value log = gf["errorLog"]) log(traceback);
+
+  const std::string report = fmt::format("{}\n{}", error.text(), traceback);
+  if (const Value message_box = gf["MsgBox"]) message_box(report, "error", 0);
+  if (const Value kick_out = gf["kickOutMsg"]) kick_out(report);
+}
+
+// Every body ends here, whoever resumed it last. A case that it left behind would otherwise resume
+// the idle coroutine, or the next body.
+void release(State state, Table pool) {
+  const Coroutine ended = state.running();
+  Context::forget_everywhere(ended);
+  pool.append(ended);
+}
+
+}  // namespace
+
+Coroutine pooled_coroutine(Function body, Value on_exit, Table pool) {
+  const script::Integer last = pool.size();
+  if (const auto idle = pool.raw(last).try_as<Coroutine>()) {
+    pool.raw_set(last, script::nil);
+    if (idle->resume(body, on_exit).ok) return *idle;
+  }
+  const State state = pool.state();
+  const Coroutine made = state.coroutine(state.stored(kPoolLoop).as<Function>());
+  const Coroutine::Resumed primed = made.resume(pool, body, on_exit);
+  if (!primed.ok) script::fail("cannot make a coroutine: {}", primed.values[0].text());
+  return made;
+}
+
+Value weak_metatable(State state) {
+  return state.stored(kWeakMetatable);
+}
+
+Table open_pool(State state) {
+  const script::Library co(state.table(), "co");
+  const Value library = state.globals()["coroutine"];
+  for (const char* name : {"running", "resume", "yield", "status"}) {
+    co.table().set(name, library[name]);
+  }
+  state.store(kWeakMetatable, state.weak_table("kv").metatable());
+  co.table().set("weak_meta", weak_metatable(state));
+  co.define("error", report_error);
+  co.define("create", [](Value body, Value /*unused*/, Value on_exit, Table pool) {
+    if (!body.is_function()) script::fail("assertion failed: a coroutine needs a body function");
+    return pooled_coroutine(body.as<Function>(), on_exit, pool);
+  });
+  script::Library(state.globals(), "_G").define("__on_error", [] {});
+
+  const script::Library steps = internals(state, "pool");
+  steps.define("release", release);
+  state.store(kPoolLoop, state.require("waiting/pool")(co.table(), steps.table()));
+  return co.table();
+}
+
+}  // namespace gf::core

@@ -1,0 +1,72 @@
+// Tables as lists.
+//
+// The scheduler's queues and wait lists are plain lists that games read and saves hold, so they
+// must be exact at every moment, and each resume takes an entry out of the middle of one. Through
+// the API that costs two calls an element. So, where the list lies in the table's array part,
+// find() and remove() work on that array directly. Moving values within one table needs no write
+// barrier.
+#include <lobject.h>
+
+#include <algorithm>
+
+#include "script/script.h"
+
+namespace gf::script {
+namespace {
+
+// Null when some of the first `size` elements are in the hash part.
+TValue* array_of(Table list, Integer size) {
+  const auto* table = static_cast<const ::Table*>(list.identity());
+  return size <= table->sizearray ? table->array : nullptr;
+}
+
+}  // namespace
+
+Integer Table::last_index() const {
+  Integer last = 0;
+  for (auto [key, value] : pairs()) {
+    if (key.is_integer()) last = std::max(last, key.as<Integer>());
+  }
+  return last;
+}
+
+Integer Table::find(Table element, Integer from) const {
+  const Integer last = size();
+  const void* wanted = element.identity();
+  const TValue* array = array_of(*this, last);
+  for (Integer i = std::max<Integer>(from, 1); i <= last; ++i) {
+    if (array != nullptr) {
+      if (array[i - 1].value_.gc == wanted && ttistable(&array[i - 1])) return i;
+    } else {
+      const Scope scope(state());
+      if (raw(i) == element) return i;
+    }
+  }
+  return 0;
+}
+
+void Table::insert(Integer position, Value element) const {
+  const Integer last = size();
+  if (position < 1 || position > last + 1) fail("position {} is outside the list", position);
+  for (Integer i = last; i >= position; --i) {
+    lua_rawgeti(thread(), slot(), i);
+    lua_rawseti(thread(), slot(), i + 1);
+  }
+  raw_set(position, element);
+}
+
+void Table::remove(Integer position) const {
+  const Integer last = size();
+  if (position < 1 || position > last) fail("position {} is outside the list", position);
+  if (TValue* array = array_of(*this, last)) {
+    std::copy(array + position, array + last, array + position - 1);
+  } else {
+    for (Integer i = position; i < last; ++i) {
+      lua_rawgeti(thread(), slot(), i + 1);
+      lua_rawseti(thread(), slot(), i);
+    }
+  }
+  raw_set(last, nil);
+}
+
+}  // namespace gf::script
