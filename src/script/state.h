@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "script/unwinding.h"
 #include "script/value.h"
 
 namespace gf::script {
@@ -107,16 +108,12 @@ class Scope {
   Scope(const Scope&) = delete;
   Scope& operator=(const Scope&) = delete;
   ~Scope() {
-    // A script error on its way out lies on top of the stack, where the VM expects to find it.
-    if (!error_in_flight()) lua_settop(thread_, top_);
+    if (!Unwinding::is_in_flight()) lua_settop(thread_, top_);
   }
 
  private:
-  bool error_in_flight() const { return std::uncaught_exceptions() > exceptions_; }
-
   lua_State* thread_;
   int top_;
-  int exceptions_ = std::uncaught_exceptions();
 };
 
 // A slot that can be assigned, for a value that must outlive the loop step that found it.

@@ -55,7 +55,7 @@ template <typename T>
 concept Whole = std::integral<T> && !std::same_as<T, bool>;
 
 template <typename T>
-void push(lua_State* thread, const T& value) {
+inline void push(lua_State* thread, const T& value) {
   if constexpr (std::derived_from<T, Value>) {
     lua_pushvalue(value.thread(), value.slot());
     if (value.thread() != thread) lua_xmove(value.thread(), thread, 1);
@@ -131,7 +131,7 @@ inline State Value::state() const {
 }
 
 template <typename T>
-std::optional<T> Value::try_as() const {
+inline std::optional<T> Value::try_as() const {
   if constexpr (std::same_as<T, Value>) {
     return *this;
   } else if constexpr (std::derived_from<T, Value>) {
@@ -157,7 +157,7 @@ std::optional<T> Value::try_as() const {
 }
 
 template <typename T>
-T Value::as() const {
+inline T Value::as() const {
   std::optional<T> converted = try_as<T>();
   if (!converted) [[unlikely]]
     detail::fail_mismatch(detail::expected_name<T>(), *this);
@@ -176,7 +176,7 @@ inline bool Value::operator==(std::string_view other) const {
 }
 
 template <typename Key>
-Value Value::operator[](const Key& key) const {
+inline Value Value::operator[](const Key& key) const {
   if constexpr (detail::CString<Key>) {
     return detail::claim_value(thread_, lua_getfield(thread_, slot_, key));
   } else if constexpr (detail::Whole<Key>) {
@@ -215,7 +215,7 @@ Values Value::call_for_all(const Args&... args) const {
 }
 
 template <typename Key>
-Value Table::raw(const Key& key) const {
+inline Value Table::raw(const Key& key) const {
   if constexpr (detail::Whole<Key>) {
     const auto index = static_cast<lua_Integer>(key);
     return detail::claim_value(thread(), lua_rawgeti(thread(), slot(), index));

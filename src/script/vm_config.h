@@ -8,12 +8,7 @@
 
 #include <setjmp.h>
 
-namespace gf::script {
-
-// Deliberately no std::exception: only the VM may catch it.
-struct Unwinding {};
-
-}  // namespace gf::script
+#include "unwinding.h"  // the VM is compiled without our include path
 
 #define luai_jmpbuf jmp_buf
 
