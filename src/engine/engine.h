@@ -11,6 +11,7 @@
 #include "engine/display/pointer.h"
 #include "engine/display/stage.h"
 #include "engine/random.h"
+#include "engine/text/text_input.h"
 #include "script/script.h"
 
 namespace gf::engine {
@@ -67,6 +68,7 @@ class Engine {
   Random& random() { return random_; }
   Stage& stage() { return stage_; }
   Pointer& pointer() { return pointer_; }
+  TextInput& keyboard() { return keyboard_; }
   Media& media() { return *media_; }
 
   // Warns of the bad images, fonts and sounds that have been met since the last call.
@@ -84,6 +86,7 @@ class Engine {
   Random random_;
   Stage stage_;
   Pointer pointer_{stage_};
+  TextInput keyboard_;
   std::unique_ptr<Media> media_;
   script::Ref frame_entry_;
 };

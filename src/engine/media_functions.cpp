@@ -10,7 +10,7 @@ namespace {
 
 using script::State;
 
-using Colour = std::optional<std::uint32_t>;
+using Color = std::optional<std::uint32_t>;
 using Pixels = std::optional<double>;
 
 constexpr double kFullVolume = 100;
@@ -46,12 +46,12 @@ void set_font_name(State state, int slot, std::optional<std::string> name, bool 
   Engine::of(state).media().fonts.name_slot(slot, {name.value_or(""), is_file});
 }
 
-void add_font_style(State state, Colour top, Colour bottom, Colour shadow, Pixels shadow_offset,
+void add_font_style(State state, Color top, Color bottom, Color shadow, Pixels shadow_offset,
                     Pixels outline) {
   Engine::of(state).media().fonts.add_style({
-      .top_colour = top.value_or(0),
-      .bottom_colour = bottom.value_or(top.value_or(0)),
-      .shadow_colour = shadow.value_or(0),
+      .top_color = top.value_or(0),
+      .bottom_color = bottom.value_or(top.value_or(0)),
+      .shadow_color = shadow.value_or(0),
       .shadow_offset = bounded(shadow_offset, FontStyle::kMaxEffect),
       .outline = bounded(outline, FontStyle::kMaxEffect),
   });

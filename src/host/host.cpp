@@ -1,5 +1,7 @@
 #include "host/host.h"
 
+#include "engine/media/speaker.h"
+
 namespace gf::host {
 
 namespace fs = std::filesystem;
@@ -19,6 +21,7 @@ Host::~Host() {
 }
 
 void Host::start() {
+  if (before_exit_) intercept_exit();
   session().run_start_up_scripts();
 }
 
@@ -45,6 +48,7 @@ void Host::restart_if_requested() {
   if (!restart_) return;
   folders_.project = fs::absolute(*restart_);
   end_sessions();
+  if (speaker_ != nullptr) speaker_->silence();
   restart_.reset();
   add_session(folders_);
   start();
@@ -82,6 +86,23 @@ Session& Host::started_session(const fs::path& folder) {
   Session& added = add_session(std::move(folders));
   added.run_start_up_scripts();
   return added;
+}
+
+void Host::intercept_exit() {
+  const auto leave = [this](script::State state, script::Value real_exit,
+                            script::Values arguments) {
+    try {
+      if (!ending_) before_exit_();
+    } catch (const std::runtime_error& error) {
+      errors_(error.what());
+      return state.tail_call(real_exit, false);
+    }
+    return state.tail_call(real_exit, arguments);
+  };
+  session().vm().run([&](script::State state) {
+    const script::Value os = state.globals()["os"];
+    os.set("exit", state.named_function("host.exit", leave).bound_to(os["exit"]));
+  });
 }
 
 void Host::end_sessions() {

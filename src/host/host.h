@@ -29,6 +29,9 @@ class Host : private engine::HostServices {
   // Without one, the game runs silent. It must outlive the host.
   void set_speaker(engine::Speaker& speaker) { speaker_ = &speaker; }
 
+  // For when the project ends the process with `os.exit`. It counts from the next start().
+  void call_before_exit(std::function<void()> last_step) { before_exit_ = std::move(last_step); }
+
   // Runs the start-up scripts. Throws script::Error when one fails.
   void start();
   void run_frame();
@@ -52,12 +55,14 @@ class Host : private engine::HostServices {
 
   Session& add_session(engine::Folders folders);
   Session& started_session(const std::filesystem::path& folder);
+  void intercept_exit();
   void end_sessions();
 
   engine::Folders folders_;
   engine::Clock& clock_;
   ErrorSink errors_;
   engine::Speaker* speaker_ = nullptr;
+  std::function<void()> before_exit_;
   std::optional<std::filesystem::path> restart_;
   bool ending_ = false;
   std::vector<std::unique_ptr<Session>> sessions_;  // the project's first, then those it called

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/device/sound_device.h"
 #include "host/command_line.h"
+#include "host/frame_loop.h"
 #include "host/host.h"
 #include "host/system_clock.h"
 
@@ -60,16 +62,14 @@ void print_error(std::string_view message) {
 ExitStatus run(const Options& options) {
   ExitStatus status = ExitStatus::Success;
   SystemClock clock(options.frame_time);
+  engine::SoundDevice speaker;
   Host host(choose_folders(options), clock, [&](std::string_view message) {
     print_error(message);
     status = ExitStatus::Error;
   });
+  if (!options.headless) host.set_speaker(speaker);
 
-  host.start();
-  for (std::int64_t frame = 0; frame != options.frames; ++frame) {
-    host.run_frame();
-    host.restart_if_requested();
-  }
+  FrameLoop(host, options).run();
   return status;
 }
 

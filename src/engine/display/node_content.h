@@ -14,11 +14,17 @@ inline constexpr std::uint32_t kWhite = 0xffffff;
 inline constexpr int kOpaque = 255;
 
 struct Look {
+  // How the image lies along an axis: at its own size from the left or bottom edge, cut off where
+  // the node ends, or (as with every other code) stretched over the node.
+  static constexpr int kOwnSize = 0;
+  static constexpr int kStretched = 127;
+
   std::uint32_t color = kWhite;  // 0xBBGGRR; of the text, on a text node
   int alpha = kOpaque;           // 0 to 255
   ResourceId image;              // or frame list, skeleton, particle effect; 0 for none
-  int image_x = 0;               // offset codes, which are only kept
-  int image_y = 0;
+  std::int64_t image_since = 0;  // the game time from which a frame list plays
+  int image_x = kStretched;
+  int image_y = kStretched;
 };
 
 struct TextContent {

@@ -14,6 +14,8 @@ class Speaker {
 
   // Without end, in place of the loop before it.
   virtual void loop(const std::filesystem::path& file, float volume) = 0;
+
+  virtual void silence() = 0;
 };
 
 }  // namespace gf::engine

@@ -24,11 +24,17 @@ struct FontName {
 struct FontStyle {
   static constexpr float kMaxEffect = 32;
 
-  std::uint32_t top_colour = 0xffffff;
-  std::uint32_t bottom_colour = 0xffffff;
-  std::uint32_t shadow_colour = 0;  // of the outline too
+  std::uint32_t top_color = 0xffffff;
+  std::uint32_t bottom_color = 0xffffff;
+  std::uint32_t shadow_color = 0;  // of the outline too
   float shadow_offset = 0;
   float outline = 0;
+
+  // A shadow colour that has neither an offset nor an outline to show in casts a shadow of one
+  // pixel.
+  float shadow_distance() const {
+    return shadow_offset == 0 && outline == 0 && shadow_color != 0 ? 1 : shadow_offset;
+  }
 };
 
 struct Glyph {

@@ -19,6 +19,7 @@ struct Cell {
   char32_t written;
   Glyph glyph;
   double x;
+  std::size_t index;
 
   double end() const { return x + glyph.advance; }
 };
@@ -30,18 +31,20 @@ bool is_invisible(char32_t character) {
   return (character < U' ' && character != U'\t') || character == kByteOrderMark;
 }
 
-std::vector<Cell> place(Fonts& fonts, FontHandle font, std::string_view paragraph) {
+std::vector<Cell> place(Fonts& fonts, FontHandle font, std::u32string_view paragraph,
+                        std::size_t first_index) {
   std::vector<Cell> cells;
   double pen = 0;
   Glyph previous;
-  for (const char32_t character : decode_utf8(paragraph)) {
+  for (std::size_t i = 0; i < paragraph.size(); ++i) {
+    const char32_t character = paragraph[i];
     if (is_invisible(character)) continue;
     Glyph glyph = fonts.glyph(font, is_space(character) ? U' ' : character);
     if (character == U'\t') glyph.advance *= kSpacesInTab;
     if (glyph.face != nullptr && glyph.face == previous.face) {
       pen += glyph.face->kerning(previous.character, glyph.character, font.size());
     }
-    cells.push_back({character, glyph, pen});
+    cells.push_back({character, glyph, pen, first_index + i});
     pen += glyph.advance;
     previous = glyph;
   }
@@ -78,23 +81,26 @@ Cells without_trailing_spaces(Cells cells) {
   return cells;
 }
 
-TextLine make_line(Cells cells) {
-  TextLine line;
+TextLine make_line(Cells cells, std::size_t first_index) {
+  TextLine line{.first_index = first_index};
   for (const Cell& cell : cells) {
-    line.glyphs.push_back({cell.glyph.face, cell.glyph.character, cell.x - cells.front().x});
+    line.glyphs.push_back(
+        {cell.glyph.face, cell.glyph.character, cell.x - cells.front().x, cell.index});
     line.width = cell.end() - cells.front().x;
   }
   return line;
 }
 
-void add_paragraph(std::vector<TextLine>& lines, Cells cells, double wrap_width) {
+void add_paragraph(std::vector<TextLine>& lines, Cells cells, std::size_t first_index,
+                   double wrap_width) {
   while (wrap_width > 0 && !cells.empty()) {
     const std::size_t length = first_line_length(cells, wrap_width);
     if (length == cells.size()) break;
-    lines.push_back(make_line(without_trailing_spaces(cells.first(length))));
+    lines.push_back(make_line(without_trailing_spaces(cells.first(length)), first_index));
     cells = cells.subspan(length);
+    first_index = cells.front().index;
   }
-  lines.push_back(make_line(cells));
+  lines.push_back(make_line(cells, first_index));
 }
 
 }  // namespace
@@ -103,10 +109,13 @@ TextLayout lay_out_text(Fonts& fonts, std::string_view text, const TextFormat& f
   TextLayout layout;
   if (text.empty()) return layout;
 
-  for (std::size_t start = 0; start <= text.size();) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    add_paragraph(layout.lines, place(fonts, format.font, text.substr(start, end - start)),
-                  format.wrap_width);
+  const std::u32string decoded = decode_utf8(text);
+  const std::u32string_view characters = decoded;
+  for (std::size_t start = 0; start <= characters.size();) {
+    const std::size_t end = std::min(characters.find(U'\n', start), characters.size());
+    const std::vector<Cell> cells =
+        place(fonts, format.font, characters.substr(start, end - start), start);
+    add_paragraph(layout.lines, cells, start, format.wrap_width);
     start = end + 1;
   }
 
@@ -117,6 +126,14 @@ TextLayout lay_out_text(Fonts& fonts, std::string_view text, const TextFormat& f
   layout.height = heights.line + layout.line_step * static_cast<double>(layout.lines.size() - 1);
   for (const TextLine& line : layout.lines) layout.width = std::max(layout.width, line.width);
   return layout;
+}
+
+TextPlace place_before(const TextLayout& layout, std::size_t index) {
+  const auto next_line = std::ranges::upper_bound(layout.lines, index, {}, &TextLine::first_index);
+  const TextLine& line = next_line[-1];
+  const auto glyph = std::ranges::lower_bound(line.glyphs, index, {}, &PlacedGlyph::index);
+  return {static_cast<std::size_t>(&line - layout.lines.data()),
+          glyph == line.glyphs.end() ? line.width : glyph->x};
 }
 
 const TextLayout& TextBlock::layout(Fonts& fonts, std::string_view text, const TextFormat& format) {

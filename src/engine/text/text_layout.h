@@ -23,12 +23,14 @@ struct TextFormat {
 struct PlacedGlyph {
   Typeface* face;
   char32_t character;
-  double x;  // of the pen, from the start of the line
+  double x;           // of the pen, from the start of the line
+  std::size_t index;  // among the characters of the text
 };
 
 struct TextLine {
   std::vector<PlacedGlyph> glyphs;
   double width = 0;
+  std::size_t first_index = 0;
 };
 
 struct TextLayout {
@@ -41,6 +43,14 @@ struct TextLayout {
 };
 
 TextLayout lay_out_text(Fonts& fonts, std::string_view text, const TextFormat& format);
+
+struct TextPlace {
+  std::size_t line;
+  double x;
+};
+
+// Where a caret stands that has `index` characters before it. The layout must have a line.
+TextPlace place_before(const TextLayout& layout, std::size_t index);
 
 // Remembers the last layout, for a text that is asked about every frame.
 class TextBlock {

@@ -36,4 +36,18 @@ std::u32string decode_utf8(std::string_view text) {
   return characters;
 }
 
+std::string encode_utf8(std::u32string_view characters) {
+  std::string text;
+  for (const char32_t code : characters) {
+    int length = 1;
+    while (length < 4 && code >= kLeastOfLength[length + 1]) ++length;
+    const unsigned lead = length == 1 ? 0 : 0xff00 >> length;
+    text.push_back(static_cast<char>(lead | code >> 6 * (length - 1)));
+    for (int left = length - 2; left >= 0; --left) {
+      text.push_back(static_cast<char>(0x80 | (code >> 6 * left & 0x3f)));
+    }
+  }
+  return text;
+}
+
 }  // namespace gf::engine

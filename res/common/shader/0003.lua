@@ -1,0 +1,12 @@
+#version 100
+// Fragment shader: the texture brightened by the vertex colour.
+
+uniform sampler2D sampler;
+
+varying mediump vec4 colorVarying;
+varying mediump vec2 texCoordv;
+
+void main() {
+  mediump vec4 texel = texture2D(sampler, texCoordv);
+  gl_FragColor = vec4(texel.rgb + colorVarying.rgb, texel.a * colorVarying.a);
+}

@@ -1,0 +1,36 @@
+#include "host/frame_loop.h"
+
+namespace gf::host {
+
+FrameLoop::FrameLoop(Host& host, const Options& options) : host_(host), options_(options) {
+  if (in_window()) {
+    screen_.emplace(engine::Window::Kind::OnDisplay);
+  } else if (options.screenshot) {
+    screen_.emplace(engine::Window::Kind::Offscreen);
+  }
+}
+
+void FrameLoop::run() {
+  if (options_.screenshot) host_.call_before_exit([this] { write_screenshot(); });
+  host_.start();
+  if (options_.frames == 0) return write_screenshot();
+
+  for (std::int64_t frames_run = 0; frames_run != options_.frames;) {
+    if (in_window() && !screen_->take_input(host_.session())) return write_screenshot();
+    host_.run_frame();
+    if (in_window()) screen_->show_frame(host_.session());
+    if (++frames_run == options_.frames) write_screenshot();
+    restart_if_requested();
+  }
+}
+
+void FrameLoop::write_screenshot() {
+  if (options_.screenshot) screen_->write_screenshot(host_.session(), *options_.screenshot);
+}
+
+void FrameLoop::restart_if_requested() {
+  if (screen_ && host_.pending_restart()) screen_->forget_session();
+  host_.restart_if_requested();
+}
+
+}  // namespace gf::host
