@@ -32,15 +32,17 @@ Integer Table::last_index() const {
 
 Integer Table::find(Table element, Integer from) const {
   const Integer last = size();
-  const void* wanted = element.identity();
-  const TValue* array = array_of(*this, last);
-  for (Integer i = std::max<Integer>(from, 1); i <= last; ++i) {
-    if (array != nullptr) {
-      if (array[i - 1].value_.gc == wanted && ttistable(&array[i - 1])) return i;
-    } else {
-      const Scope scope(state());
-      if (raw(i) == element) return i;
-    }
+  if (from < 1 || from > last) return 0;
+  if (const TValue* array = array_of(*this, last)) {
+    const void* wanted = element.identity();
+    const TValue* found = std::find_if(array + from - 1, array + last, [=](const TValue& held) {
+      return held.value_.gc == wanted && ttistable(&held);
+    });
+    return found == array + last ? 0 : found - array + 1;
+  }
+  for (Integer i = from; i <= last; ++i) {
+    const Scope scope(state());
+    if (raw(i) == element) return i;
   }
   return 0;
 }
