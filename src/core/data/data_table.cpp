@@ -15,19 +15,15 @@ using script::Value;
 namespace {
 
 constexpr script::RegistryKey kTypeDefinitions{"o_typedef"};
+constexpr script::RegistryKey kDefinitionsByTable{"table name to its type's definition"};
 
-// The elements of a data table's module.
-constexpr int kTypeName = 1;
-constexpr int kRows = 2;
+Table definitions_by_table(State state) {
+  if (const auto known = state.stored(kDefinitionsByTable).try_as<Table>()) return *known;
+  state.store(kDefinitionsByTable, state.table());
+  return state.stored(kDefinitionsByTable).as<Table>();
+}
 
 }  // namespace
-
-std::optional<RecordId> to_record_id(Value value) {
-  if (const auto whole = value.try_as<Integer>()) return RecordId{*whole};
-  if (!value.is_number()) return std::nullopt;
-  const auto rounded = value.state().value(std::floor(value.as<double>())).try_as<Integer>();
-  return rounded ? std::optional(RecordId{*rounded}) : std::nullopt;
-}
 
 Value table_name_of(State state, std::int64_t type) {
   return framework(state)["GetTextOwner"](type);
@@ -40,7 +36,7 @@ Value table_name_of(Value record) {
 
 Value type_definition(Value type_name) {
   const State state = type_name.state();
-  if (const Value rows = engine::optional_module(state, kTypeDefinitions)[kRows]) {
+  if (const Value rows = engine::optional_module(state, kTypeDefinitions)[kRowsElement]) {
     for (const Value row : rows.elements()) {
       if (row["name"] == type_name) return row;
     }
@@ -59,12 +55,28 @@ Value DataTable::load() const {
 
 Value DataTable::type_name() const {
   const Value module = load();
-  return module ? module[kTypeName] : module;
+  return module ? module[kTypeNameElement] : module;
 }
 
-Value DataTable::is_static() const {
-  const Value definition = type_definition(type_name());
-  return definition ? definition["static"] : definition;
+// As indexing found it, which spares each lookup the walk through `o_typedef`.
+Value DataTable::definition() const {
+  return definitions_by_table(gf_.state()).raw(name_);
+}
+
+Value DataTable::copied_fields() const {
+  const Value type = definition();
+  if (!type) return type;
+  const Value sets = gf_["needcopy_table"];
+  if (const Value known = sets[type["name"]]) return known;
+
+  const Table set = gf_.state().table();
+  if (const Value fields = type["define"]) {
+    for (const Value field : fields.elements()) {
+      if (field.is_table() && field["needcopy"] && field["name"]) set.raw_set(field["name"], true);
+    }
+  }
+  sets.set(type["name"], set);
+  return set;
 }
 
 Table DataTable::entry(const char* cache) const {
@@ -76,12 +88,12 @@ bool DataTable::index() const {
   const script::Scope scope(gf_.state());
   // Loading comes first: a module that fails to load must not be left looking like an empty table.
   const Value module = load();
-  if (!gf_["cache"][name_]) index_rows(module ? module[kRows] : module);
+  if (!gf_["cache"][name_]) index_rows(module ? module[kRowsElement] : module);
   return static_cast<bool>(module);
 }
 
 void DataTable::index_rows(Value rows) const {
-  const bool is_static_type = rows && is_static();
+  definitions_by_table(gf_.state()).raw_set(name_, rows ? type_definition(type_name()) : rows);
   const Table by_id = entry("cache");
   const Table records = gf_.state().table();
   gf_["cacheInst"].set(name_, records);
@@ -93,18 +105,18 @@ void DataTable::index_rows(Value rows) const {
     // Past the write guard, as a table may be first used outside the logic layer.
     if (!row["root"]) row.as<Table>().raw_set("root", id);
     by_id.raw_set(id, row);
-    if (id.is_number()) records.append(record_of(row, is_static_type));
+    if (id.is_number()) records.append(record_of(row));
   }
   for (const Value row : rows.elements()) {
     if (!row.metatable() && gf_["meta"]) gf_["meta"](row);
   }
 }
 
-Value DataTable::record_of(Value row, bool is_static_type) const {
+Value DataTable::record_of(Value row) const {
   const Table map = instances();
   const Value id = row["name"];
   if (const Value known = map.raw(id)) return known;
-  if (is_static_type) return row;
+  if (const Value type = definition(); type && type["static"]) return row;
   const Table made = make_instance(row["root"], id, name_);
   map.raw_set(id, made);
   return made;
@@ -112,7 +124,7 @@ Value DataTable::record_of(Value row, bool is_static_type) const {
 
 Value DataTable::row_at(Integer number) const {
   if (!index()) return gf_.state().value(nil);
-  const Value rows = load()[kRows];
+  const Value rows = load()[kRowsElement];
   return rows ? rows[number] : rows;
 }
 
@@ -133,13 +145,13 @@ Value DataTable::registered(RecordId id) const {
 Value DataTable::record_at(Integer number) const {
   const Value found = row_at(number);
   if (!found || !found["name"].is_number()) return gf_.state().value(nil);
-  return record_of(found, static_cast<bool>(is_static()));
+  return record_of(found);
 }
 
 Value DataTable::record_with_id(RecordId id) const {
   if (const Value known = registered(id)) return known;
   const Value found = row_with_id(id);
-  if (found) return record_of(found, static_cast<bool>(is_static()));
+  if (found) return record_of(found);
   instances();
   return found;
 }

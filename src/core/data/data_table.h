@@ -16,7 +16,13 @@
 namespace gf::core {
 
 // A number, rounded down; empty for anything else.
-std::optional<RecordId> to_record_id(script::Value value);
+inline std::optional<RecordId> to_record_id(script::Value value) {
+  if (const auto whole = value.try_as<script::Integer>()) return RecordId{*whole};
+  if (!value.is_number()) return std::nullopt;
+  const auto rounded =
+      value.state().value(std::floor(value.as<double>())).try_as<script::Integer>();
+  return rounded ? std::optional(RecordId{*rounded}) : std::nullopt;
+}
 
 // The name of the data table that has this type id; nil when none has.
 script::Value table_name_of(script::State state, std::int64_t type);
@@ -27,20 +33,28 @@ script::Value table_name_of(script::Value record);
 // The row of `o_typedef` for a type name; nil when there is none, or no such table.
 script::Value type_definition(script::Value type_name);
 
+// The elements of a data table's module.
+inline constexpr int kTypeNameElement = 1;
+inline constexpr int kRowsElement = 2;
+
 // A data table by its name. A nil name is a table that does not load.
 class DataTable {
  public:
   explicit DataTable(script::Value name);
+  DataTable(script::Value name, script::Table gf) : name_(name), gf_(gf) {}
 
   script::Value name() const { return name_; }
 
   // The module's value; nil when that is no table. Raises when there is no such module.
   script::Value load() const;
   script::Value type_name() const;
-  script::Value is_static() const;
 
   // Fills the caches, once. Answers whether the table loads.
   bool index() const;
+
+  // The set of the fields of which every instance gets a copy of its own; nil when the table's type
+  // has no definition. The table must have been indexed.
+  script::Value copied_fields() const;
 
   // These answer nil for what the table does not have.
   script::Value row_at(script::Integer number) const;
@@ -55,7 +69,8 @@ class DataTable {
   script::Table instances() const { return entry("newinst_cache"); }
 
  private:
-  script::Value record_of(script::Value row, bool is_static_type) const;
+  script::Value definition() const;
+  script::Value record_of(script::Value row) const;
   void index_rows(script::Value rows) const;
 
   script::Value name_;

@@ -15,88 +15,83 @@ using script::Table;
 using script::Value;
 
 constexpr script::RegistryKey kBehaviour{"new_meta"};
-constexpr script::RegistryKey kOwnFields{"key to the field of its own value"};
-
-// The field that holds an own value of `key`; nil for a key that is neither a text nor a number.
-Value own_field(Value key) {
-  const State state = key.state();
-  if (!key.is_string() && !key.is_number()) return state.value(nil);
-  const auto known = state.stored(kOwnFields).as<Table>();
-  if (const Value field = known.raw(key)) return field;
-
-  // 2.0 and 2 are one key, as in any table.
-  const auto whole = key.try_as<script::Integer>();
-  const Value field = state.value(whole ? fmt::format("_dynamic_{}", *whole)
-                                        : fmt::format("_dynamic_{}", key.text()));
-  if (key.is_string()) known.raw_set(key, field);
-  return field;
-}
-
-Value table_name(Table instance) {
-  if (const Value held = instance.raw("dbname")) return held;
-  return instance["dbname"];
-}
-
-// The set of the fields of which every instance gets a copy of its own.
-Table copied_fields(const DataTable& table) {
-  const State state = table.name().state();
-  const Value type_name = table.type_name();
-  if (!type_name) return state.table();
-  const Value sets = framework(state)["needcopy_table"];
-  if (const Value known = sets[type_name]) return known.as<Table>();
-
-  const Table set = state.table();
-  const Value definition = type_definition(type_name);
-  if (const Value fields = definition ? definition["define"] : definition) {
-    for (const Value field : fields.elements()) {
-      if (field.is_table() && field["needcopy"] && field["name"]) set.raw_set(field["name"], true);
-    }
-  }
-  sets.set(type_name, set);
-  return set;
-}
-
-// What the instance answers for a key whose value in the static row is `value`.
-Value from_static(Table instance, Value key, Value value) {
-  if (value.is_nil()) return value;
-  const Table copied = copied_fields(DataTable(table_name(instance)));
-  if (!value.is_table() || !copied.raw(key)) return value;
-
-  const Table copy = instance.state().table();
-  copy_sharing_records(value.as<Table>(), copy);
-  instance.raw_set(own_field(key), copy);
-  return copy;
-}
-
-Results read(State state, Table instance, Value key) {
-  const Value field = own_field(key);
-  if (!field) return state.results(nil);
-  if (const Value own = instance.raw(field); !own.is_nil()) return state.results(own);
-
-  const auto root = to_record_id(instance.raw("root"));
-  if (!root) return state.results(nil);
-  if (key == "dbname") return state.results(table_name_of(state, root->type()));
-  if (const Value deleted = instance.raw("delete_key"); deleted && deleted[key]) {
-    return state.results(nil);
-  }
-
-  const auto row = DataTable(table_name(instance)).row(*root).try_as<Table>();
-  if (!row) return state.results(nil);
-  if (!read_calls_hook(*row, key)) return state.results(from_static(instance, key, (*row)[key]));
-  const Value resolve = hook_of(*row, "__index");
-  return state.then("new_meta.from_static", instance, key).call(resolve, *row, key);
-}
 
 void mark_deleted(Table data, Value key) {
   data.subtable("delete_key").raw_set(key, true);
 }
 
-void write(Table instance, Value key, Value value) {
-  const Value field = own_field(key);
-  if (!field) script::fail("a record's key must be a string or a number, got {}", key.type_name());
-  instance.raw_set(field, value);
-  if (value.is_nil()) mark_deleted(instance, key);
-}
+// The hooks of GF.new_meta. Every read of a record's field comes through here, so what they need is
+// kept at hand.
+class Behaviour {
+ public:
+  explicit Behaviour(Table gf) : gf_(gf), own_fields_(gf.state().table()) {}
+
+  Results read(State state, Table instance, Value key) const {
+    const Value field = own_field(key);
+    if (!field) return state.results(nil);
+    if (const Value own = instance.raw(field); !own.is_nil()) return state.results(own);
+
+    const auto name = key.try_as<std::string_view>();
+    const auto root = name == "root" ? std::nullopt : to_record_id(instance["root"]);
+    if (!root) return state.results(nil);
+    if (name == "dbname") return state.results(table_name_of(state, root->type()));
+    if (const Value deleted = instance.raw("delete_key"); deleted && deleted[key]) {
+      return state.results(nil);
+    }
+
+    const auto row = table_of(instance).row(*root).try_as<Table>();
+    if (!row) return state.results(nil);
+    if (const Value held = row->raw(key); !held.is_nil()) {
+      return state.results(from_static(instance, key, held));
+    }
+    const Value resolve = hook_of(*row, "__index");
+    if (!resolve) return state.results(from_static(instance, key, (*row)[key]));
+    return state.then("new_meta.from_static", instance, key).call(resolve, *row, key);
+  }
+
+  // What the instance answers for a key whose value in the static row is `value`.
+  Value from_static(Table instance, Value key, Value value) const {
+    if (!value.is_table()) return value;
+    const Value copied = table_of(instance).copied_fields();
+    if (!copied || !copied[key]) return value;
+
+    const Table copy = instance.state().table();
+    copy_sharing_records(value.as<Table>(), copy);
+    instance.raw_set(own_field(key), copy);
+    return copy;
+  }
+
+  void write(Table instance, Value key, Value value) const {
+    const Value field = own_field(key);
+    if (!field)
+      script::fail("a record's key must be a string or a number, got {}", key.type_name());
+    instance.raw_set(field, value);
+    if (value.is_nil()) mark_deleted(instance, key);
+  }
+
+ private:
+  DataTable table_of(Table instance) const {
+    return {instance["dbname"], gf_.get(instance.state()).as<Table>()};
+  }
+
+  // The field that holds an own value of `key`; nil for a key that is neither a text nor a number.
+  Value own_field(Value key) const {
+    const State state = key.state();
+    if (!key.is_string() && !key.is_number()) return state.value(nil);
+    const auto known = own_fields_.get(state).as<Table>();
+    if (const Value field = known.raw(key)) return field;
+
+    // 2.0 and 2 are one key, as in any table.
+    const auto whole = key.try_as<script::Integer>();
+    const Value field = state.value(whole ? fmt::format("_dynamic_{}", *whole)
+                                          : fmt::format("_dynamic_{}", key.text()));
+    if (key.is_string()) known.raw_set(key, field);
+    return field;
+  }
+
+  script::Ref gf_;
+  script::Ref own_fields_;  // key to field
+};
 
 void delete_field(Value data, Value key) {
   if (!counts_as_table(data) || key.is_nil()) return;
@@ -121,14 +116,20 @@ void turn_into_instance(Table table) {
 
 void define_instances(const script::Library& gf) {
   const State state = gf.table().state();
-  const script::Library behaviour = internals(state, "new_meta");
-  behaviour.define("__index", read);
-  behaviour.define("__newindex", write);
-  internals(state, "new_meta").define("from_static", from_static);
-  state.store(kBehaviour, behaviour.table());
-  state.store(kOwnFields, state.table());
+  const auto behaviour = std::make_shared<const Behaviour>(gf.table());
+  const script::Library hooks = internals(state, "new_meta");
+  hooks.define("__index", [=](State in, Table instance, Value key) {
+    return behaviour->read(in, instance, key);
+  });
+  hooks.define("__newindex", [=](Table instance, Value key, Value value) {
+    behaviour->write(instance, key, value);
+  });
+  internals(state, "new_meta").define("from_static", [=](Table instance, Value key, Value value) {
+    return behaviour->from_static(instance, key, value);
+  });
+  state.store(kBehaviour, hooks.table());
 
-  gf.table().set("new_meta", behaviour.table());
+  gf.table().set("new_meta", hooks.table());
   gf.table().set("needcopy_table", state.table());
   gf.define("DeleteDataAttr", delete_field);
 }

@@ -12,11 +12,13 @@ using script::State;
 using script::Table;
 using script::Value;
 
-constexpr int kRows = 2;
-
 Value definition_field(State state, Value type_name, Value key) {
   const Value definition = type_definition(type_name);
   return definition ? definition[key ? key : state.value("define")] : definition;
+}
+
+Value is_static(State state, Value table) {
+  return definition_field(state, DataTable(table).type_name(), state.value("static"));
 }
 
 Value static_row_by_id(State state, Value number, Value table) {
@@ -38,20 +40,47 @@ Value static_row(State state, Value number, Value table) {
 std::optional<Integer> row_count(Value table) {
   const Value module = DataTable(table).load();
   if (!module) return std::nullopt;
-  const Value rows = module[kRows];
+  const Value rows = module[kRowsElement];
   return rows ? rows.length() : 0;
 }
 
-Value record(State state, Value number, Value table) {
-  const auto id = to_record_id(number);
-  if (!id) return state.value(nil);
-  if (id->is_row_number()) return DataTable(table).record_at(id->bits);
-  if (table) return DataTable(table).record_with_id(*id);
+// GF.QueryName, which games call all the time. It remembers which table the engine names for a
+// type, and asks every time only when the game has put a GetTextOwner of its own in place.
+class RecordFinder {
+ public:
+  explicit RecordFinder(Table gf)
+      : gf_(gf),
+        owners_(gf.state().table()),
+        engine_lookup_(gf.state().named_functions().raw("engine.GetTextOwner").identity()) {}
 
-  const Value owner = table_name_of(state, id->type());
-  const Value name = owner ? owner : table_name_of(state, id->type() - RecordId::kDynamicOffset);
-  return name ? DataTable(name).record_with_id(*id) : state.value(nil);
-}
+  Value find(State state, Value number, Value table) const {
+    const auto id = to_record_id(number);
+    if (!id) return state.value(nil);
+    const auto gf = gf_.get(state).as<Table>();
+    if (id->is_row_number()) return DataTable(table, gf).record_at(id->bits);
+    const Value name = table ? table : owner(gf, id->type());
+    return name ? DataTable(name, gf).record_with_id(*id) : state.value(nil);
+  }
+
+ private:
+  Value owner(Table gf, Integer type) const {
+    const Value look_up = gf["GetTextOwner"];
+    const auto ask = [&] {
+      const Value name = look_up(type);
+      return name ? name : look_up(type - RecordId::kDynamicOffset);
+    };
+    if (look_up.identity() != engine_lookup_) return ask();
+
+    const auto owners = owners_.get(gf.state()).as<Table>();
+    if (const Value known = owners.raw(type)) return known;
+    owners.raw_set(type, ask());
+    return owners.raw(type);
+  }
+
+  script::Ref gf_;
+  script::Ref owners_;
+  const void* engine_lookup_;
+};
 
 Value record_by_number(State state, Value table, Value number) {
   const auto position = number.try_as<Integer>();
@@ -60,7 +89,7 @@ Value record_by_number(State state, Value table, Value number) {
 
 Value module_element(State state, Value name, std::optional<Integer> element) {
   const DataTable table(name);
-  return table.index() ? table.load()[element.value_or(kRows)] : state.value(nil);
+  return table.index() ? table.load()[element.value_or(kRowsElement)] : state.value(nil);
 }
 
 Value record_list(State state, Value table, std::optional<Integer> element) {
@@ -111,13 +140,16 @@ void define_lookups(const script::Library& gf) {
   gf.define("DBLoad", [](Value table) { return DataTable(table).load(); });
   gf.define("GetDBDef", definition_field);
   gf.define("getDBDefName", [](Value table) { return DataTable(table).type_name(); });
-  gf.define("IsStaticTable", [](Value table) { return DataTable(table).is_static(); });
+  gf.define("IsStaticTable", is_static);
   gf.define("QueryInit", [](Value table) { DataTable(table).index(); });
   gf.define("QueryStaticByName", static_row_by_id);
   gf.define("QueryStaticByIndex", static_row_by_number);
   gf.define("QueryStatic", static_row);
   gf.define("QuerySize", row_count);
-  gf.define("QueryName", record);
+  gf.define("QueryName", [finder = std::make_shared<RecordFinder>(gf.table())](
+                             State state, Value number, Value table) {
+    return finder->find(state, number, table);
+  });
   gf.define("QueryIndex", record_by_number);
   gf.define("DBTable", record_list);
   gf.define("DBTable12", row_list);
