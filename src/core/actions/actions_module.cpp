@@ -1,4 +1,5 @@
 #include "core/actions/actions.h"
+#include "core/actions/animation_helpers.h"
 #include "core/actions/timers.h"
 #include "core/framework.h"
 #include "core/scheduler/tick.h"
@@ -34,6 +35,7 @@ void open_actions(State state) {
   define_timers(gf);
   define_action_runs(gf);
   define_action_events(gf);
+  define_animation_helpers(gf);
   gf.define("ClearAction", clear_actions);
   clear_actions(state);
   add_frame_hook(state, "update.actions", run_actions_tick);

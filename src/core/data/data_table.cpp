@@ -108,7 +108,7 @@ void DataTable::index_rows(Value rows) const {
     if (id.is_number()) records.append(record_of(row));
   }
   for (const Value row : rows.elements()) {
-    if (!row.metatable() && gf_["meta"]) gf_["meta"](row);
+    if (!row.metatable()) gf_["meta"](row);
   }
 }
 

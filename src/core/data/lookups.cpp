@@ -48,10 +48,7 @@ std::optional<Integer> row_count(Value table) {
 // type, and asks every time only when the game has put a GetTextOwner of its own in place.
 class RecordFinder {
  public:
-  explicit RecordFinder(Table gf)
-      : gf_(gf),
-        owners_(gf.state().table()),
-        engine_lookup_(gf.state().named_functions().raw("engine.GetTextOwner").identity()) {}
+  explicit RecordFinder(Table gf) : gf_(gf), owners_(gf.state().table()) {}
 
   Value find(State state, Value number, Value table) const {
     const auto id = to_record_id(number);
@@ -64,12 +61,12 @@ class RecordFinder {
 
  private:
   Value owner(Table gf, Integer type) const {
-    const Value look_up = gf["GetTextOwner"];
     const auto ask = [&] {
+      const Value look_up = gf["GetTextOwner"];
       const Value name = look_up(type);
       return name ? name : look_up(type - RecordId::kDynamicOffset);
     };
-    if (look_up.identity() != engine_lookup_) return ask();
+    if (gf.raw("GetTextOwner")) return ask();
 
     const auto owners = owners_.get(gf.state()).as<Table>();
     if (const Value known = owners.raw(type)) return known;
@@ -79,7 +76,6 @@ class RecordFinder {
 
   script::Ref gf_;
   script::Ref owners_;
-  const void* engine_lookup_;
 };
 
 Value record_by_number(State state, Value table, Value number) {
