@@ -28,6 +28,8 @@ endif()
 file(GLOB GF_LUA_SOURCES ${GF_LUA_SOURCE_DIR}/*.c)
 list(FILTER GF_LUA_SOURCES EXCLUDE REGEX "/luac?\\.c$")
 set_source_files_properties(${GF_LUA_SOURCES} PROPERTIES LANGUAGE CXX)
+set_source_files_properties(${GF_LUA_SOURCE_DIR}/lvm.c PROPERTIES
+  COMPILE_OPTIONS "--include=${PROJECT_SOURCE_DIR}/src/script/vm_counting.h")
 
 add_library(lua STATIC ${GF_LUA_SOURCES})
 target_include_directories(lua SYSTEM PUBLIC ${GF_LUA_SOURCE_DIR})

@@ -2,6 +2,7 @@
 
 #include "core/modules.h"
 #include "launcher/modules.h"
+#include "profile/modules.h"
 #include "script/json.h"
 #include "script/modules.h"
 
@@ -23,6 +24,7 @@ void add_framework_modules(script::State state) {
   script::add_module(state, "json", script::open_json);
   core::add_modules(state);
   launcher::add_modules(state);
+  profile::add_modules(state);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/clock.h"
+#include "host/processor_clock.h"
 
 namespace gf::host {
 
@@ -20,15 +21,14 @@ class SystemClock : public engine::Clock {
     return (std::chrono::steady_clock::now() - start_) / std::chrono::milliseconds(1);
   }
 
-  double processor_seconds() const override {
-    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-  }
+  double processor_seconds() const override { return processor_.seconds(); }
 
   std::int64_t wall_seconds() const override { return std::time(nullptr); }
 
  private:
   std::optional<std::int64_t> frame_time_;
   std::int64_t frames_ = 0;
+  mutable ProcessorClock processor_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 

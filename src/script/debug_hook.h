@@ -85,12 +85,17 @@ struct HookInterest {
   bool calls = false;
   bool returns = false;
   Lines lines = Lines::None;  // functions that are not chosen run without the cost of line events
-  // Between count events; 0 for none. Each coroutine counts for itself, from a random point, so
-  // that those that run only briefly get their share.
+  // Between count events; 0 for none. Each coroutine counts for itself. Those that exist already
+  // start at a random point, so that one that runs only briefly gets its share.
   int instructions = 0;
+  // By how much each gap differs from that at most, at random, while no other tool counts.
+  int variation = 0;
 
   bool operator==(const HookInterest&) const = default;
 };
+
+// Whether a tool's on_ function is running, which must not be destroyed before it has returned.
+bool is_inside_hook(State state);
 
 // The tool is called as long as this lives. It may outlive the VM.
 class HookSubscription {

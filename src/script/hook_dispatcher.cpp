@@ -32,6 +32,10 @@ class Raised {
   bool& flag_;
 };
 
+int widest_variation(int step) {
+  return std::min(step - 1, std::numeric_limits<int>::max() - step);
+}
+
 }  // namespace
 
 const std::shared_ptr<HookDispatcher>& HookDispatcher::of(State state) {
@@ -70,7 +74,7 @@ void HookDispatcher::remove(HookTool& tool) {
 
 void HookDispatcher::sum_up_interests() {
   calls_ = returns_ = all_lines_ = chosen_lines_ = counts_ = 0;
-  count_step_ = 0;
+  count_step_ = count_variation_ = 0;
   for (std::size_t place = 0; place < subscribers_.size(); ++place) {
     const SubscriberSet bit = SubscriberSet{1} << place;
     const HookInterest& interest = subscribers_[place].interest;
@@ -79,8 +83,10 @@ void HookDispatcher::sum_up_interests() {
     if (interest.lines == HookInterest::Lines::All) all_lines_ |= bit;
     if (interest.lines == HookInterest::Lines::Chosen) chosen_lines_ |= bit;
     if (interest.instructions > 0) {
-      count_step_ = counts_ == 0 ? interest.instructions  //
-                                 : std::min(count_step_, interest.instructions);
+      const bool is_alone = counts_ == 0;
+      count_step_ = is_alone ? interest.instructions : std::min(count_step_, interest.instructions);
+      count_variation_ =
+          is_alone ? std::clamp(interest.variation, 0, widest_variation(count_step_)) : 0;
       counts_ |= bit;
     }
   }
@@ -116,6 +122,10 @@ void HookDispatcher::dispatch(lua_State* thread, lua_Debug& record) {
   const CallInfo& call = *record.i_ci;
   switch (record.event) {
     case LUA_HOOKCOUNT:
+      if (count_variation_ > 0) {
+        thread->hookcount = count_step_ + std::uniform_int_distribution(-count_variation_,
+                                                                        count_variation_)(random_);
+      }
       deliver(due_for_count(), &HookTool::on_count, event);
       break;
     case LUA_HOOKLINE:
@@ -187,6 +197,10 @@ inline HookDispatcher::SubscriberSet HookDispatcher::line_readers(const CallInfo
 HookDispatcher::LineChoice& HookDispatcher::choice_for(const void* code) {
   const std::size_t block = reinterpret_cast<std::uintptr_t>(code) / alignof(std::max_align_t);
   return line_choices_[block % line_choices_.size()];
+}
+
+bool is_inside_hook(State state) {
+  return HookDispatcher::of(state)->is_delivering();
 }
 
 HookSubscription::HookSubscription(State state, HookTool& tool, const HookInterest& interest)

@@ -24,6 +24,7 @@ class HookDispatcher {
 
   void set_interest(HookTool& tool, const HookInterest& interest);
   void remove(HookTool& tool);
+  bool is_delivering() const { return delivering_; }
 
  private:
   struct Subscriber {
@@ -60,6 +61,7 @@ class HookDispatcher {
   SubscriberSet chosen_lines_ = 0;
   SubscriberSet counts_ = 0;
   int count_step_ = 0;
+  int count_variation_ = 0;
   SubscriberSet undelivered_ = 0;  // those that the current event has yet to reach
   bool delivering_ = false;
 

@@ -79,30 +79,6 @@ void indented_entries(Table table, std::size_t indent, Table printed, const Line
   }
 }
 
-// Comparing numbers by value and all else by text is no consistent order. So the keys are sorted by
-// text, and then the numbers among themselves, in the places that numbers have.
-Table keys_with_numbers_in_order(Table table) {
-  const Table keys = keys_by_text(table);
-  std::vector<Integer> places;
-  std::vector<std::pair<double, Integer>> numbers;
-  Integer place = 0;
-  for (const Value key : keys.elements()) {
-    ++place;
-    if (!key.is_number()) continue;
-    places.push_back(place);
-    numbers.emplace_back(key.as<double>(), place);
-  }
-  std::ranges::sort(numbers);
-
-  const Table ordered = table.state().table();
-  for (const Value key : keys.elements()) ordered.append(key);
-  for (std::size_t i = 0; i < places.size(); ++i) {
-    const script::Scope scope(table.state());
-    ordered.raw_set(places[i], keys.raw(numbers[i].second));
-  }
-  return ordered;
-}
-
 struct AlignedDump {
   double max_depth;
   const LineSink& write;
@@ -132,6 +108,30 @@ struct AlignedDump {
 };
 
 }  // namespace
+
+// Comparing numbers by value and all else by text is no consistent order. So the keys are sorted by
+// text, and then the numbers among themselves, in the places that numbers have.
+Table keys_with_numbers_in_order(Table table) {
+  const Table keys = keys_by_text(table);
+  std::vector<Integer> places;
+  std::vector<std::pair<double, Integer>> numbers;
+  Integer place = 0;
+  for (const Value key : keys.elements()) {
+    ++place;
+    if (!key.is_number()) continue;
+    places.push_back(place);
+    numbers.emplace_back(key.as<double>(), place);
+  }
+  std::ranges::sort(numbers);
+
+  const Table ordered = table.state().table();
+  for (const Value key : keys.elements()) ordered.append(key);
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const script::Scope scope(table.state());
+    ordered.raw_set(places[i], keys.raw(numbers[i].second));
+  }
+  return ordered;
+}
 
 void dump_sorted(Value value, bool hide_records, const LineSink& write) {
   const bool is_table = counts_as_table(value);

@@ -24,4 +24,7 @@ void dump_aligned(script::Value value, script::Value label, double max_depth,
 // GF.table2String. `written` is the set of the tables written so far.
 std::string table_text(script::Table table, script::Table written);
 
+// The keys in the order of the aligned dumps: numbers by value, anything else by its text.
+script::Table keys_with_numbers_in_order(script::Table table);
+
 }  // namespace gf::core

@@ -1,0 +1,2 @@
+local GF = require "gf"
+GF.SetMainloop(GF.main)
