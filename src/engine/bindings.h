@@ -11,5 +11,8 @@ void define_media_functions(const script::Library& engine);
 void define_random_functions(const script::Library& engine);
 void define_conversions(const script::Library& engine);
 void define_project_lookups(const script::Library& engine);
+void define_stage_functions(const script::Library& engine);
+void define_view_functions(const script::Library& engine);
+void define_pointer_functions(const script::Library& engine);
 
 }  // namespace gf::engine

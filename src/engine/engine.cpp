@@ -2,6 +2,7 @@
 
 #include "engine/bindings.h"
 #include "engine/media/media.h"
+#include "engine/nodes/frame_steps.h"
 #include "engine/resources.h"
 #include "script/modules.h"
 
@@ -21,6 +22,9 @@ script::Table open_engine(script::State state) {
   define_random_functions(engine);
   define_conversions(engine);
   define_project_lookups(engine);
+  define_stage_functions(engine);
+  define_view_functions(engine);
+  define_pointer_functions(engine);
   return engine.table();
 }
 
@@ -59,7 +63,11 @@ void Engine::print_complaints(script::State state) {
 }
 
 void Engine::run_frame(script::State state) {
+  deliver_pointer_input(state);
   if (frame_entry_) run_hook(state, [&] { frame_entry_.get(state)(clock().game_time()); });
+  update_components(state);
+  advance_animations(state);
+  lay_out_stage(state);
 }
 
 void Engine::run_hook(script::State state, const std::function<void()>& hook) {

@@ -5,6 +5,7 @@
 #include "profile/modules.h"
 #include "script/json.h"
 #include "script/modules.h"
+#include "ui/modules.h"
 
 namespace gf::host {
 namespace {
@@ -23,6 +24,7 @@ std::vector<std::string> script_folders(const std::string& top) {
 void add_framework_modules(script::State state) {
   script::add_module(state, "json", script::open_json);
   core::add_modules(state);
+  ui::add_modules(state);
   launcher::add_modules(state);
   profile::add_modules(state);
 }

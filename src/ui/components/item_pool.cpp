@@ -1,0 +1,280 @@
+#include "ui/components/item_pool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/framework.h"
+#include "ui/components/component.h"
+
+namespace gf::ui::pool {
+namespace {
+
+using script::Integer;
+using script::State;
+using script::Table;
+using script::Value;
+
+constexpr int kNode = 1;
+constexpr int kShowsItem = 2;
+constexpr int kDefaultItemCount = 20;
+
+// Item numbers are read as 32 bits, so that no sum of them overflows.
+Integer item_of(Value entry) {
+  return entry["_index"].as<int>();
+}
+
+Table entries_of(Table self) {
+  return self["allChild"].as<Table>();
+}
+
+void hide_node(Value node) {
+  node.set("visible", false);
+}
+
+void fill(Table self, Value entry) {
+  if (const Value function = self["fun"]) function(entry[kNode], entry["_index"]);
+}
+
+void show(Table self, Value entry) {
+  fill(self, entry);
+  entry[kNode].set("visible", true);
+  entry.set(kShowsItem, true);
+}
+
+void hide(Table self, Value entry) {
+  entry.set(kShowsItem, false);
+  if (const Value function = self["disvisiblefun"]) {
+    function(entry[kNode], entry["_index"]);
+  } else {
+    hide_node(entry[kNode]);
+  }
+}
+
+bool has_item(Table self, Value entry) {
+  return static_cast<double>(item_of(entry)) <= item_count(self);
+}
+
+// Rows run down the page and columns to the right; the pool treats both alike.
+struct Direction {
+  const char* coordinate;
+  double onward;  // the sign of a step from one line to the next
+  double (*size)(Value node);
+};
+constexpr Direction kRows{"y", -1, real_height};
+constexpr Direction kColumns{"x", 1, real_width};
+
+struct Sorted {
+  double distance;
+  Integer item;
+  Integer place;  // in allChild
+};
+
+std::vector<Sorted> sort_entries(Table entries, const Direction& direction) {
+  std::vector<Sorted> sorted;
+  for (const Value entry : entries.elements()) {
+    sorted.push_back({direction.onward * number(entry[kNode], direction.coordinate), item_of(entry),
+                      std::ssize(sorted) + 1});
+  }
+  std::ranges::stable_sort(sorted, {},
+                           [](const Sorted& s) { return std::pair(s.distance, s.item); });
+
+  const script::Values before = entries.unpack(1, std::ssize(sorted));
+  for (Integer i = 0; i < std::ssize(sorted); ++i) {
+    entries.raw_set(i + 1, before[static_cast<int>(sorted[i].place - 1)]);
+  }
+  return sorted;
+}
+
+script::Results group(State state, Table self, std::string_view coordinate) {
+  const Direction& direction = coordinate == "x" ? kColumns : kRows;
+  const Table entries = entries_of(self);
+  const std::vector<Sorted> sorted = sort_entries(entries, direction);
+  if (sorted.empty()) script::fail("the item pool is empty: the content needs item nodes");
+
+  const Table lines = state.table();
+  double gap = 0;
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    const script::Scope scope(state);
+    if (i == 0 || sorted[i].distance != sorted[i - 1].distance) {
+      lines.append(state.table());
+      if (lines.size() == 2) {
+        gap = sorted[i].distance - sorted[0].distance - direction.size(entries[1][kNode]);
+      }
+    }
+    lines[lines.size()].as<Table>().append(entries[i + 1]);
+  }
+
+  const Integer line_length = lines[1].length();
+  self.set("layer_child", lines);
+  self.set("firstIndex", sorted.front().item);
+  self.set("lastIndex", sorted.back().item);
+  self.set("space", gap);
+  self.set("layer", line_length);
+  self.set("visibleChildCount", std::ssize(sorted) - line_length);
+  return state.results(lines, sorted.front().item, sorted.back().item, gap);
+}
+
+void move_first_line_to_end(Table self, Table lines, int last_item) {
+  Integer item = last_item;
+  for (const Value entry : lines[1].elements()) {
+    entry.set("_index", ++item);
+    self["content"]["addChild"](entry[kNode]);
+    fill(self, entry);
+    if (!has_item(self, entry)) hide(self, entry);
+  }
+}
+
+void move_last_line_to_start(Table self, Table lines, int first_item) {
+  const Integer line_length = lines[1].length();
+  Integer place = 0;
+  for (const Value entry : lines[lines.size()].elements()) {
+    entry.set("_index", first_item - line_length + place);
+    self["content"]["addChildAt"](entry[kNode], place++);
+    show(self, entry);
+  }
+}
+
+// Moves at most one line, and the content back by as much, so that nothing jumps on screen.
+void recycle_along(Table self, const Direction& direction) {
+  const script::Values grouped = self["preProcessSuper"].call_for_all(self, direction.coordinate);
+  const auto lines = grouped[0].as<Table>();
+  const Value first_item = grouped[1];
+  const Value last_item = grouped[2];
+  const auto pitch_of = [&](Integer line) {
+    return direction.size(lines[line][1][kNode]) + grouped[3].as<double>();
+  };
+
+  const Value content = self["content"];
+  const auto scrolled = [&] { return -direction.onward * number(content, direction.coordinate); };
+  const auto scroll_to = [&](double distance) {
+    content.set(direction.coordinate, 0 - direction.onward * distance);
+  };
+
+  // A row goes as soon as it is out of sight, a column only when it is beyond that.
+  const double first_pitch = pitch_of(1);
+  const bool first_is_out =
+      &direction == &kRows ? scrolled() >= first_pitch : scrolled() > first_pitch;
+  if (last_item.as<double>() < item_count(self) && first_is_out) {
+    call_method(self, "super_start2tail", lines, last_item);
+    scroll_to(scrolled() - first_pitch);
+  } else if (first_item.as<double>() > 1 && scrolled() < 0) {
+    call_method(self, "super_tail2start", lines, first_item);
+    const double back = scrolled() + pitch_of(lines.size());
+    scroll_to(shows_first_item(self) ? std::max(back, 0.0) : back);
+  }
+}
+
+void recycle(Table self) {
+  if (self["Vertical"]) recycle_along(self, kRows);
+  if (self["Horizontal"]) recycle_along(self, kColumns);
+}
+
+void check_rows_are_full(Table self) {
+  const auto length = self["layer"].as<Integer>();
+  for (const Value row : self["layer_child"].elements()) {
+    if (row.length() != length) {
+      script::fail("the item pool is ragged: its first row has {} nodes and another {}", length,
+                   row.length());
+    }
+  }
+}
+
+void set_up(Table self) {
+  if (!self["_dataNum"]) script::fail("the item pool has no item count: call setDataNum first");
+  call_method(self, "getAllChildren");
+  const Table entries = entries_of(self);
+  for (Integer i = entries.size(); i > 0; --i) {
+    const script::Scope scope(self.state());
+    if (!has_item(self, entries[i])) hide(self, entries[i]);
+  }
+  for (const Value entry : entries.elements()) {
+    if (has_item(self, entry)) show(self, entry);
+  }
+  self["content"].set("y", 0);
+  call_method(self, "preProcessSuper", "y");
+  check_rows_are_full(self);
+  call_method(self, "updateSlider");
+}
+
+void refill(Table self) {
+  for (const Value entry : entries_of(self).elements()) {
+    has_item(self, entry) ? show(self, entry) : hide(self, entry);
+  }
+}
+
+auto storing(const char* field) {
+  return [field](Table self, Value value) { self.set(field, value); };
+}
+
+}  // namespace
+
+void set_defaults(Table self) {
+  const Table named = self.state().named_functions();
+  self.set("_dataNum", kDefaultItemCount);
+  self.set("fun", named.raw("item_pool.fill_nothing"));
+  self.set("disvisiblefun", named.raw("item_pool.hide"));
+}
+
+void define_methods(const script::Library& scroll_view) {
+  const script::Library defaults = core::internals(scroll_view.table().state(), "item_pool");
+  defaults.define("fill_nothing", [] {});
+  defaults.define("hide", hide_node);
+
+  scroll_view.define("setDataFun", storing("fun"));
+  scroll_view.define("setDisvisibleFun", storing("disvisiblefun"));
+  scroll_view.define("setDataNum", storing("_dataNum"));
+  scroll_view.define("initUI", set_up);
+  scroll_view.define("updateUI", refill);
+  scroll_view.define("preProcessSuper", group);
+  scroll_view.define("super_start2tail", move_first_line_to_end);
+  scroll_view.define("super_tail2start", move_last_line_to_start);
+  scroll_view.define("moveChlidPosition", recycle);
+}
+
+double item_count(Table self) {
+  return self["_dataNum"] ? number(self, "_dataNum") : 0;
+}
+
+// Any entry may be the one: the list is in order only until a row has been recycled.
+bool shows_first_item(Table self) {
+  for (const Value entry : entries_of(self).elements()) {
+    if (item_of(entry) == 1) return true;
+  }
+  return false;
+}
+
+double row_height(Table self) {
+  return real_height(self["layer_child"][1][1][kNode]);
+}
+
+double filled_height(Table self) {
+  if (self["layer_child"].length() <= 1) return 0;
+  const double rows = std::ceil(number(self, "lastIndex") / number(self, "layer"));
+  return rows_height(rows, row_height(self), number(self, "space"));
+}
+
+std::optional<Handle> scrollbar_handle(Table self) {
+  const double y = number(self["content"], "y");
+  if (number(self, "visibleChildCount") >= item_count(self) && y == 0) return std::nullopt;
+
+  const Table entries = entries_of(self);
+  Integer lowest = item_of(entries[1]);
+  Integer highest = lowest;
+  for (const Value entry : entries.elements()) {
+    lowest = std::min(lowest, item_of(entry));
+    highest = std::max(highest, item_of(entry));
+  }
+  self.set("minindex", lowest);
+  self.set("reallymaxindex", highest);
+  return handle_for({.item_count = item_count(self),
+                     .lowest_item = static_cast<double>(lowest),
+                     .highest_item = static_cast<double>(highest),
+                     .row_length = number(self, "layer"),
+                     .row_height = real_height(entries[1][kNode]),
+                     .gap = number(self, "space"),
+                     .y = y},
+                    real_height(self["mask"]));
+}
+
+}  // namespace gf::ui::pool
