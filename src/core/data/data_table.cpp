@@ -149,11 +149,8 @@ Value DataTable::record_at(Integer number) const {
 }
 
 Value DataTable::record_with_id(RecordId id) const {
-  if (const Value known = registered(id)) return known;
   const Value found = row_with_id(id);
-  if (found) return record_of(found);
-  instances();
-  return found;
+  return found ? record_of(found) : instances().raw(id.bits);
 }
 
 }  // namespace gf::core

@@ -41,7 +41,6 @@ inline constexpr int kRowsElement = 2;
 class DataTable {
  public:
   explicit DataTable(script::Value name);
-  DataTable(script::Value name, script::Table gf) : name_(name), gf_(gf) {}
 
   script::Value name() const { return name_; }
 

@@ -4,6 +4,7 @@
 #include "core/data/data_table.h"
 #include "core/framework.h"
 #include "core/util/waiting_reads.h"
+#include "script/pinned.h"
 
 namespace gf::core {
 namespace {
@@ -16,6 +17,10 @@ using script::Value;
 
 constexpr script::RegistryKey kBehaviour{"new_meta"};
 
+// A game may make up keys without end, so the fields worked out for them are forgotten now and
+// then.
+constexpr std::size_t kMaxKnownKeys = 16384;
+
 void mark_deleted(Table data, Value key) {
   data.subtable("delete_key").raw_set(key, true);
 }
@@ -24,22 +29,27 @@ void mark_deleted(Table data, Value key) {
 // kept at hand.
 class Behaviour {
  public:
-  explicit Behaviour(Table gf) : gf_(gf), own_fields_(gf.state().table()) {}
+  explicit Behaviour(Table gf)
+      : gf_(gf),
+        own_fields_(gf.state().table()),
+        root_key_(gf.state().value("root")),
+        table_key_(gf.state().value("dbname")),
+        deleted_key_(gf.state().value("delete_key")),
+        cache_key_(gf.state().value("cache")) {}
 
   Results read(State state, Table instance, Value key) const {
     const Value field = own_field(key);
     if (!field) return state.results(nil);
     if (const Value own = instance.raw(field); !own.is_nil()) return state.results(own);
 
-    const auto name = key.try_as<std::string_view>();
-    const auto root = name == "root" ? std::nullopt : to_record_id(instance["root"]);
+    const auto root = to_record_id(root_key_.field_of(instance));
     if (!root) return state.results(nil);
-    if (name == "dbname") return state.results(table_name_of(state, root->type()));
-    if (const Value deleted = instance.raw("delete_key"); deleted && deleted[key]) {
+    if (key == "dbname") return state.results(table_name_of(state, root->type()));
+    if (const Value deleted = deleted_key_.field_of(instance); deleted && deleted[key]) {
       return state.results(nil);
     }
 
-    const auto row = table_of(instance).row(*root).try_as<Table>();
+    const auto row = static_row(instance, *root).try_as<Table>();
     if (!row) return state.results(nil);
     if (const Value held = row->raw(key); !held.is_nil()) {
       return state.results(from_static(instance, key, held));
@@ -52,7 +62,7 @@ class Behaviour {
   // What the instance answers for a key whose value in the static row is `value`.
   Value from_static(Table instance, Value key, Value value) const {
     if (!value.is_table()) return value;
-    const Value copied = table_of(instance).copied_fields();
+    const Value copied = DataTable(table_name(instance)).copied_fields();
     if (!copied || !copied[key]) return value;
 
     const Table copy = instance.state().table();
@@ -70,8 +80,15 @@ class Behaviour {
   }
 
  private:
-  DataTable table_of(Table instance) const {
-    return {instance["dbname"], gf_.get(instance.state()).as<Table>()};
+  Value table_name(Table instance) const {
+    const Value held = table_key_.field_of(instance);
+    return held ? held : instance["dbname"];
+  }
+
+  Value static_row(Table instance, RecordId root) const {
+    const Value name = table_name(instance);
+    const Value indexed = cache_key_.field_of(gf_.get(name.state()).as<Table>())[name];
+    return indexed && !root.is_row_number() ? indexed[root.bits] : DataTable(name).row(root);
   }
 
   // The field that holds an own value of `key`; nil for a key that is neither a text nor a number.
@@ -85,12 +102,20 @@ class Behaviour {
     const auto whole = key.try_as<script::Integer>();
     const Value field = state.value(whole ? fmt::format("_dynamic_{}", *whole)
                                           : fmt::format("_dynamic_{}", key.text()));
-    if (key.is_string()) known.raw_set(key, field);
+    if (key.is_string()) {
+      if (++keys_added_ % kMaxKnownKeys == 0) known.clear();
+      known.raw_set(key, field);
+    }
     return field;
   }
 
-  script::Ref gf_;
-  script::Ref own_fields_;  // key to field
+  script::Pinned gf_;
+  script::Pinned own_fields_;  // key to field
+  mutable std::size_t keys_added_ = 0;
+  script::Pinned root_key_;
+  script::Pinned table_key_;
+  script::Pinned deleted_key_;
+  script::Pinned cache_key_;
 };
 
 void delete_field(Value data, Value key) {
@@ -116,16 +141,16 @@ void turn_into_instance(Table table) {
 
 void define_instances(const script::Library& gf) {
   const State state = gf.table().state();
-  const auto behaviour = std::make_shared<const Behaviour>(gf.table());
+  const Behaviour behaviour(gf.table());
   const script::Library hooks = internals(state, "new_meta");
   hooks.define("__index", [=](State in, Table instance, Value key) {
-    return behaviour->read(in, instance, key);
+    return behaviour.read(in, instance, key);
   });
   hooks.define("__newindex", [=](Table instance, Value key, Value value) {
-    behaviour->write(instance, key, value);
+    behaviour.write(instance, key, value);
   });
   internals(state, "new_meta").define("from_static", [=](Table instance, Value key, Value value) {
-    return behaviour->from_static(instance, key, value);
+    return behaviour.from_static(instance, key, value);
   });
   state.store(kBehaviour, hooks.table());
 

@@ -2,6 +2,7 @@
 
 #include "core/data/data_table.h"
 #include "core/framework.h"
+#include "script/pinned.h"
 
 namespace gf::core {
 namespace {
@@ -48,15 +49,23 @@ std::optional<Integer> row_count(Value table) {
 // type, and asks every time only when the game has put a GetTextOwner of its own in place.
 class RecordFinder {
  public:
-  explicit RecordFinder(Table gf) : gf_(gf), owners_(gf.state().table()) {}
+  explicit RecordFinder(Table gf)
+      : gf_(gf),
+        owners_(gf.state().table()),
+        owner_lookup_key_(gf.state().value("GetTextOwner")),
+        instances_key_(gf.state().value("newinst_cache")) {}
 
-  Value find(State state, Value number, Value table) const {
+  Value operator()(State state, Value number, Value table) const {
     const auto id = to_record_id(number);
     if (!id) return state.value(nil);
     const auto gf = gf_.get(state).as<Table>();
-    if (id->is_row_number()) return DataTable(table, gf).record_at(id->bits);
+    if (id->is_row_number()) return DataTable(table).record_at(id->bits);
     const Value name = table ? table : owner(gf, id->type());
-    return name ? DataTable(name, gf).record_with_id(*id) : state.value(nil);
+    if (!name) return state.value(nil);
+    if (const Value instances = instances_key_.field_of(gf)[name]) {
+      if (const Value known = instances[id->bits]) return known;
+    }
+    return DataTable(name).record_with_id(*id);
   }
 
  private:
@@ -66,7 +75,7 @@ class RecordFinder {
       const Value name = look_up(type);
       return name ? name : look_up(type - RecordId::kDynamicOffset);
     };
-    if (gf.raw("GetTextOwner")) return ask();
+    if (owner_lookup_key_.field_of(gf)) return ask();
 
     const auto owners = owners_.get(gf.state()).as<Table>();
     if (const Value known = owners.raw(type)) return known;
@@ -74,8 +83,10 @@ class RecordFinder {
     return owners.raw(type);
   }
 
-  script::Ref gf_;
-  script::Ref owners_;
+  script::Pinned gf_;
+  script::Pinned owners_;  // type id to table name
+  script::Pinned owner_lookup_key_;
+  script::Pinned instances_key_;
 };
 
 Value record_by_number(State state, Value table, Value number) {
@@ -142,10 +153,7 @@ void define_lookups(const script::Library& gf) {
   gf.define("QueryStaticByIndex", static_row_by_number);
   gf.define("QueryStatic", static_row);
   gf.define("QuerySize", row_count);
-  gf.define("QueryName", [finder = std::make_shared<RecordFinder>(gf.table())](
-                             State state, Value number, Value table) {
-    return finder->find(state, number, table);
-  });
+  gf.define("QueryName", RecordFinder(gf.table()));
   gf.define("QueryIndex", record_by_number);
   gf.define("DBTable", record_list);
   gf.define("DBTable12", row_list);
