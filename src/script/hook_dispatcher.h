@@ -66,7 +66,7 @@ class HookDispatcher {
   bool delivering_ = false;
 
   std::array<LineChoice, 1024> line_choices_;
-  std::minstd_rand random_;
+  std::mt19937 random_;
   VmCensus census_;
 };
 

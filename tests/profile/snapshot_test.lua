@@ -24,6 +24,7 @@ local function comparison(suffix)
 end
 
 t.case("the comparison shows what leaked, and not what was there or only moved", function()
+  local leaked = {}
   cache, moving = {}, {}
   for i = 1, 100 do cache[i] = {} end
   GF.call("BeginSnaoshot")
@@ -32,15 +33,10 @@ t.case("the comparison shows what leaked, and not what was there or only moved",
   -- The new tables take the old ones' paths, and most likely their addresses.
   for i = 1, 100 do cache[i] = nil end
   collectgarbage()
-  local leaked = {}
   for i = 1, 100 do cache[i], leaked[("_G.cache[%d]"):format(i)] = {}, "table 1" end
   GF.call("EndSnaoshot")
 
-  local found = comparison()
-  for path in pairs(found) do
-    if not path:find("^_G%.%a") or path:find("^_G%.package") then found[path] = nil end
-  end
-  t.equal(found, leaked)
+  t.equal(comparison(), leaked)
   t.expect_printed("Dump memory snapshot information finished! ")
 
   later = {}
