@@ -1,12 +1,11 @@
 #include "profile/output.h"
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
 #include <system_error>
 
 #include "engine/engine.h"
+#include "engine/local_time.h"
 
 namespace gf::profile {
 namespace {
@@ -28,11 +27,8 @@ std::filesystem::path work_path(script::State state, std::string_view path) {
 }
 
 std::string time_stamp(script::State state) {
-  const std::time_t now = engine::Engine::of(state).clock().wall_seconds();
-  std::tm local{};
-  localtime_r(&now, &local);
-  std::array<char, 32> text{};
-  return {text.data(), std::strftime(text.data(), text.size(), "%Y-%m-%d_%H%M%S", &local)};
+  return engine::local_time_text(engine::Engine::of(state).clock().wall_seconds(),
+                                 "%Y-%m-%d_%H%M%S");
 }
 
 void write_output(const std::filesystem::path& path, std::string_view bytes) {

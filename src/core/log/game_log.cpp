@@ -2,20 +2,15 @@
 
 #include <fmt/core.h>
 
-#include <ctime>
 #include <utility>
+
+#include "engine/local_time.h"
 
 namespace gf::core {
 namespace {
 
 constexpr std::string_view kHeader = "id,类型,日期,时间,距上一个log时间,信息";
-
-std::string local_time_text(std::time_t time) {
-  std::tm parts{};
-  localtime_r(&time, &parts);
-  char text[64];
-  return {text, std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &parts)};
-}
+constexpr const char* kTimeFormat = "%Y/%m/%d %H:%M:%S";
 
 }  // namespace
 
@@ -51,7 +46,8 @@ void GameLog::write(bool to_battle_log, std::string_view level, std::string_view
   const double elapsed = now - std::exchange(previous_seconds_, now);
   const std::int64_t id = channel.next_id++;
   channel.write(fmt::format("{},{},{},{:.6f},{:.6f},\"{}\"", id, level,
-                            local_time_text(clock_.wall_seconds()), now, elapsed, message),
+                            engine::local_time_text(clock_.wall_seconds(), kTimeFormat), now,
+                            elapsed, message),
                 report);
 
   if (!to_battle_log && (id + 1) % kLinesPerFile == 0) {
