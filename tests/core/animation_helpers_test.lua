@@ -4,12 +4,12 @@ local GF = require "gf"
 -- A stand-in that keeps what it is handed.
 local function node_with(fields)
   fields.keys, fields.d = {}, {}
-  function fields:setAnimKeys(attribute, count, list)
+  function fields.setAnimKeys(attribute, count, list)
     t.equal(#list, count * 7)
-    self.attribute, self.keys[attribute] = attribute, list
+    fields.attribute, fields.keys[attribute] = attribute, list
   end
-  function fields:setCallback(handler) self.tell = handler end
-  function fields:playAnim(...) return { ... } end
+  function fields.setCallback(handler) fields.tell = handler end
+  function fields.playAnim(...) return { ... } end
   return fields
 end
 

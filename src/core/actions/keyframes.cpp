@@ -50,7 +50,7 @@ Table plain_tween_keys(Value owner, Value attribute, Value time, Value target) {
 
 void tween(Value attribute, Value time, Value node, Value target) {
   if (!node) return;
-  node["setAnimKeys"](node, attribute, 2, plain_tween_keys(node, attribute, time, target));
+  node["setAnimKeys"](attribute, 2, plain_tween_keys(node, attribute, time, target));
 }
 
 void tween_bezier(Value attribute, Value time, Value node, Value target, Values controls) {
@@ -60,13 +60,13 @@ void tween_bezier(Value attribute, Value time, Value node, Value target, Values 
   keys.append(number(target, "target"));
   keys.append(kBezierCurve);
   for (int i = 0; i < kBezierControls; ++i) keys.append(number(controls[i], "control value"));
-  node["setAnimKeys"](node, attribute, 2, keys);
+  node["setAnimKeys"](attribute, 2, keys);
 }
 
 void tween_property(State state, Value property, Value time, Value component, Value target) {
   if (!component) return;
   const Value node = component["obj"];
-  node["setAnimKeys"](node, state.list(component, property), 2,
+  node["setAnimKeys"](state.list(component, property), 2,
                       plain_tween_keys(component, property, time, target));
 }
 
@@ -107,8 +107,8 @@ Results shake_node(State state, Value node, Value size, Value length, Value x, V
   if (!is_shake_size(size)) return state.results();
   const Shake shake = x && y ? Shake{x.as<Table>(), y.as<Table>(), count.as<int>()}
                              : random_shake(size, length, node["x"], node["y"]);
-  node["setAnimKeys"](node, "x", shake.random_keys + 1, shake.x);
-  node["setAnimKeys"](node, "y", shake.random_keys + 1, shake.y);
+  node["setAnimKeys"]("x", shake.random_keys + 1, shake.x);
+  node["setAnimKeys"]("y", shake.random_keys + 1, shake.y);
   return state.results(shake.x, shake.y, shake.random_keys);
 }
 

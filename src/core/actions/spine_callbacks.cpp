@@ -69,14 +69,14 @@ void handle(Value node, Value kind, Value animation, Value event) {
 void register_callback(State state, Value node, std::string_view event, std::string_view animation,
                        Value callback) {
   if (!is_spine(node)) return;
-  node["setCallback"](node, state.named_functions().raw("gfaction.spine_handler"));
+  node["setCallback"](state.named_functions().raw("gfaction.spine_handler"));
   const Table entries = node["d"].as<Table>().subtable("spine_cb");
   entries.set(without_id(event), state.list(callback, without_id(animation)));
 }
 
 script::Results play(State state, Value node, Value animation, Value loop, Value time) {
   if (!is_spine(node)) return state.results(0);
-  return state.tail_call(node["playAnim"], node, without_id(animation.as<std::string_view>()), loop,
+  return state.tail_call(node["playAnim"], without_id(animation.as<std::string_view>()), loop,
                          time);
 }
 
