@@ -10,7 +10,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A commit's paths come from the remote, and links among them may lead anywhere.
-bool is_plain_file_of(const fs::path& folder, const fs::path& relative) {
+bool lies_within(const fs::path& folder, const fs::path& relative) {
   fs::path path = folder;
   for (const fs::path& component : relative) {
     std::error_code missing;
@@ -96,14 +96,13 @@ void Checkout::write_journal(const std::vector<git_oid>& commits) const {
   replace_file(journal_path(folder_), text);
 }
 
-// What an abandoned checkout added is in neither HEAD nor the index, and would pass for untracked.
-void Checkout::remove_leftovers(git_tree* abandoned, git_tree* wanted) const {
-  const Diff changes(git_diff_tree_to_tree, repository_, abandoned, wanted, nullptr);
+void Checkout::remove_files(git_delta_t kind, const git_oid& from, git_tree* to) const {
+  const Diff changes(git_diff_tree_to_tree, repository_, tree_of(from), to, nullptr);
   for (std::size_t i = 0; i < git_diff_num_deltas(changes); ++i) {
     const git_diff_delta& change = *git_diff_get_delta(changes, i);
-    if (change.status == GIT_DELTA_DELETED && is_plain_file_of(folder_, change.old_file.path)) {
-      std::error_code never_written;
-      fs::remove(folder_ / change.old_file.path, never_written);
+    if (change.status == kind && lies_within(folder_, change.old_file.path)) {
+      std::error_code missing;
+      fs::remove(folder_ / change.old_file.path, missing);
     }
   }
 }
@@ -128,10 +127,14 @@ void Checkout::check_out(const git_oid& commit) {
   const Tree tree = tree_of(commit);
   std::vector<git_oid> begun = read_journal();
   std::erase_if(begun, [&](const git_oid& other) { return git_oid_equal(&other, &commit) != 0; });
-  for (const git_oid& abandoned : begun) remove_leftovers(tree_of(abandoned), tree);
+  // What an abandoned checkout added is in neither HEAD nor the index, and would pass for
+  // untracked.
+  for (const git_oid& abandoned : begun) remove_files(GIT_DELTA_DELETED, abandoned, tree);
   begun.push_back(commit);
   write_journal(begun);
 
+  // Left in place, each of these would be read and hashed before it is overwritten anyway.
+  if (const auto head = resolve("HEAD")) remove_files(GIT_DELTA_MODIFIED, *head, tree);
   write_files(tree);
   const Reference moved(git_reference_create, repository_, branch_.c_str(), &commit, 1, "update");
   check(git_repository_set_head(repository_, branch_.c_str()));

@@ -36,7 +36,8 @@ class Checkout {
   bool files_match(const git_oid& commit) const;
   std::vector<git_oid> read_journal() const;
   void write_journal(const std::vector<git_oid>& commits) const;
-  void remove_leftovers(git_tree* abandoned, git_tree* wanted) const;
+  // Those that the change from one version to the other deletes, or modifies.
+  void remove_files(git_delta_t kind, const git_oid& from, git_tree* to) const;
   void write_files(git_tree* tree) const;
   void check_out(const git_oid& commit);
 
