@@ -1,0 +1,47 @@
+--[[3002
+The main screen. It shows what it is told, and reports what the player does as events.
+]]
+local GF = require "gf"
+local widgets = require "widgets"
+
+local c_story = GF.com()
+
+function c_story:init()
+  self.status = self.obj.getChildByName("status")
+  self.dialogue = self.obj.getChildByName("dialogue")
+  self.answers = self.obj.getChildByName("answers")
+  widgets.on_click(self.obj, function() GF.trig_event("dialogue") end)
+  self:await_click(false)
+  self:setData()
+end
+
+function c_story:setData()
+  local hero = GF.QueryName(HERO)
+  self.status.getChildByName("hero").text = hero.title
+  self.status.getChildByName("coins").text = "Coins: " .. hero.coins
+end
+
+function c_story:show_line(speaker, text)
+  self.dialogue.getChildByName("speaker").text = speaker and GF.QueryName(speaker).title or ""
+  local line = self.dialogue.getChildByName("line")
+  line.text = text
+  line.alpha = 0
+  GF.Tween("alpha", 200, line, 255)
+end
+
+function c_story:await_click(awaited)
+  self.obj.mouseEnabled = awaited
+  self.dialogue.getChildByName("hint").visible = awaited
+end
+
+function c_story:add_answer(answer)
+  widgets.button(self.answers, answer, { 0, 0, self.answers.width, 56 }, function()
+    GF.trig_event("choice", answer)
+  end)
+end
+
+function c_story:clear_answers()
+  self.answers.removeAllChildren()
+end
+
+return c_story

@@ -1,0 +1,40 @@
+-- Shows the story. A function here runs after the operation of its name. One named after an event
+-- runs when a program begins to wait for that event, and gets the case; with "end" added to the
+-- name, it runs when the wait is over.
+local GF = require "gf"
+
+local function screen()
+  return GF.addUI("v_story").c_story
+end
+
+function GF.notify.dialogue(case)
+  local _, speaker, text = table.unpack(case)
+  screen():show_line(speaker, text)
+  screen():await_click(true)
+end
+
+function GF.notify.dialogueend()
+  screen():await_click(false)
+end
+
+function GF.notify.choice(case)
+  local _, answer, speaker, question = table.unpack(case)
+  screen():show_line(speaker, question)
+  screen():add_answer(answer)
+end
+
+function GF.notify.choiceend()
+  screen():clear_answers()
+end
+
+function GF.notify.change_coins()
+  screen():setData()
+end
+
+function GF.notify.buy()
+  GF.addUI("v_shop").c_shop:setData()
+end
+
+function GF.notify.close_shop()
+  GF.removeUI("v_shop")
+end

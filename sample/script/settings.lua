@@ -1,0 +1,8 @@
+-- What the engine and the framework let a project choose.
+return {
+  game_name = "vqmt", -- must be the launcher's
+
+  -- The older layout saves the story in mid-sentence; the new one saves only records. A real game
+  -- settles on one. This one runs with either: set GF_SAMPLE_LAYOUT=new to try the new one.
+  new_data_layout = os.getenv("GF_SAMPLE_LAYOUT") == "new",
+}
