@@ -37,14 +37,20 @@ Files files_in(const fs::path& folder) {
   return files;
 }
 
-Files many_files(int count, std::string_view version) {
+Files game_files(int count, std::string_view version) {
   std::minstd_rand random(std::hash<std::string_view>()(version));
-  Files files;
+  Files files = {{"script/gameinit.lua", fmt::format("print 'playing {}'", version)},
+                 {"script/gamestart.lua", "os.exit(0)"}};
   for (int i = 0; i < count; ++i) {
     std::string& text = files[fmt::format("data/{:02}/{:04}.lua", i / 100, i)];
     while (text.size() < 2048) text += fmt::format("row[{}] = \"{}\"\n", random() % 9999, version);
   }
   return files;
+}
+
+void write_launcher(const fs::path& folder, const fs::path& archive) {
+  fs::copy(source_dir() / "loader", folder, fs::copy_options::recursive);
+  fs::copy(archive, folder / "image/0001.mcf");
 }
 
 GameOrigin::GameOrigin(const Files& first_version) {

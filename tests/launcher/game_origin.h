@@ -18,8 +18,12 @@ std::string run_git(const std::filesystem::path& folder, std::vector<std::string
 // All the files under a folder, but for those of its repository.
 Files files_in(const std::filesystem::path& folder);
 
-// `count` files of about 2 KiB in folders of 100, each different, and different in each version.
-Files many_files(int count, std::string_view version);
+// A game that prints "playing VERSION" and exits. It has `count` further files of about 2 KiB, each
+// different, and different in each version.
+Files game_files(int count, std::string_view version);
+
+// Makes `folder` a copy of loader/ that ships the archive.
+void write_launcher(const std::filesystem::path& folder, const std::filesystem::path& archive);
 
 // A game's repository, as its developers have it.
 class GameOrigin {

@@ -80,7 +80,7 @@ TEST_F(GitClient, FollowsARemoteWhoseHistoryWasReplaced) {
 
 TEST_F(GitClient, FetchesOverTheNetwork) {
   for (const char* scheme : {"git", "http"}) {
-    const Files version = many_files(20, scheme);
+    const Files version = game_files(20, scheme);
     origin.commit(version);
     const GitServer server(origin.path(), scheme);
     set_remote(server.url());

@@ -1,0 +1,2 @@
+-- A template for a project's five groups. The launcher does not read it.
+return { {}, {}, {}, {}, {} }

@@ -1,0 +1,2 @@
+-- The launcher's actions and presentation functions.
+require "n_common"

@@ -1,0 +1,165 @@
+// The launcher as a player meets it: the real program, a real archive and real repositories.
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include "launcher/game_origin.h"
+#include "launcher/git_server.h"
+#include "support/locations.h"
+#include "support/process.h"
+#include "support/test_host.h"
+
+namespace gf::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr int kFiles = 20;
+
+class Launcher : public ::testing::Test {
+ protected:
+  void ship(const std::string& url) {
+    origin.pack(dir / "game.zip", url);
+    write_launcher(launcher, dir / "game.zip");
+  }
+
+  std::vector<std::string> command() const { return gf_command(launcher, dir / "write"); }
+
+  // Runs until the game has started, and answers the output.
+  std::string expect_to_play(const std::string& version, const Files& files) {
+    Process process(command());
+    EXPECT_TRUE(process.wait_for_output("playing "));
+    const Finished run = process.kill();
+    EXPECT_THAT(run.out, HasSubstr("playing " + version + "\n"));
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(files_in(game) == files) << "the folder does not hold just version " << version;
+    return run.out;
+  }
+
+  // Kills a launcher in the middle of its checkout: opening a pipe for writing waits for a reader.
+  void kill_while_writing(const std::string& file, const std::string& earlier_file) {
+    ASSERT_EQ(::mkfifo((game / file).c_str(), 0600), 0);
+    Process process(command());
+    ASSERT_TRUE(eventually([&] { return fs::exists(game / earlier_file); }));
+    ASSERT_THAT(process.kill().out, Not(HasSubstr("playing")));
+    fs::remove(game / file);
+  }
+
+  TempDir dir;
+  const fs::path launcher = dir / "launcher";
+  const fs::path game = dir / "write/vqmt";
+  const Files first = game_files(kFiles, "1");
+  const Files second = game_files(kFiles - 5, "2");
+  GameOrigin origin{first};
+};
+
+TEST_F(Launcher, InstallsUpdatesAndPlaysOffline) {
+  auto server = std::make_unique<GitServer>(origin.path(), "http");
+  ship(server->url());
+  origin.commit(second);
+  EXPECT_THAT(expect_to_play("2", second), Not(HasSubstr("libgit error")));
+
+  fs::remove(launcher / "image/0001.mcf");  // it is needed only once
+  EXPECT_THAT(expect_to_play("2", second), HasSubstr("net 100% (0 kb)"));
+
+  server.reset();
+  EXPECT_THAT(expect_to_play("2", second), HasSubstr("libgit error"));
+}
+
+TEST_F(Launcher, ARemoteThatStallsHoldsUpNeitherTheGameNorLeaving) {
+  TcpListener silent;
+  ship(fmt::format("http://127.0.0.1:{}/", silent.port()));
+  dir.write("launcher/script/settings.lua", "return { game_name = 'other' }");
+
+  std::vector<TcpPeer> connections;
+  for (const bool waits_it_out : {true, false}) {
+    TestHost test(launcher);
+    test.run_script("function print() end");
+    test.host.start();
+    test.host.run_frame();
+    connections.push_back(silent.accept());
+    test.host.run_frame();
+    EXPECT_FALSE(test.host.pending_restart());
+    if (!waits_it_out) break;  // the host ends with its fetch still connected
+
+    test.clock.wall += 60;
+    test.host.run_frame();
+    EXPECT_EQ(test.host.pending_restart(), test.write_dir / "other");
+  }
+}
+
+TEST_F(Launcher, AnArchiveThatCannotBeUnpackedEndsInAnErrorAndNoRestart) {
+  ship(origin.path());
+  const auto expect_failure = [&](const char* cause) {
+    EXPECT_THAT(
+        run_gf(launcher, dir / "write", 3).out,
+        AllOf(HasSubstr("coroutine error"), HasSubstr(cause), Not(HasSubstr("execute cmd"))));
+    EXPECT_FALSE(fs::exists(game / "8"));
+  };
+  dir.write("launcher/image/0001.mcf", dir.read("game.zip").substr(0, 5000));
+  expect_failure("cannot read the archive");
+  fs::remove(launcher / "image/0001.mcf");
+  expect_failure("image/0001.mcf is missing");
+}
+
+TEST_F(Launcher, UnpacksAgainAfterAKill) {
+  const Files large = game_files(500, "large");
+  origin.commit(large);
+  ship(dir / "gone");
+
+  Process process(command());
+  ASSERT_TRUE(eventually([&] { return fs::exists(game / "data"); }));
+  process.kill();
+  expect_to_play("large", large);
+}
+
+TEST_F(Launcher, CompletesAKilledCheckoutOfflineDespiteStaleLocks) {
+  ship(origin.path());
+  expect_to_play("1", first);
+  Files next = second;
+  next["early"] = next["late"] = "2";
+  origin.commit(next);
+  kill_while_writing("late", "early");
+
+  for (const char* lock : {"HEAD", "index", "packed-refs", "refs/heads/master"}) {
+    dir.write(fmt::format("write/vqmt/.git/{}.lock", lock), "");
+  }
+  fs::remove_all(origin.path() / ".git");
+  expect_to_play("2", next);
+}
+
+TEST_F(Launcher, DoesNotStartAMixThatItCannotMend) {
+  Files old_version = first, next = second;
+  old_version["big"] = std::string(1 << 20, '1');
+  next["big"] = std::string(1 << 20, '2');
+  next["added"] = "2";
+  origin.commit(old_version);
+  ship(origin.path());
+  expect_to_play("1", old_version);
+  origin.commit(next);
+
+  // Like a full disk, this lets neither version of the big file be written.
+  std::vector<std::string> limited = command();
+  limited.insert(limited.begin(), {"prlimit", "--fsize=500000"});
+  Process process(limited);
+  EXPECT_TRUE(process.wait_for_output("cmd queue clear"));
+  EXPECT_THAT(process.kill().out, AllOf(HasSubstr("update unfinished"), Not(HasSubstr("playing"))));
+
+  expect_to_play("2", next);
+}
+
+TEST(ShippedLauncher, UpdatesTheSampleAndStartsIt) {
+  const TempDir write;
+  Process process({binary_dir() / "gf", "--headless", "--write-dir", write.path()});
+  EXPECT_TRUE(process.wait_for_output("The Last Ferry"));
+  const Finished run = process.kill();
+  EXPECT_THAT(run.out, HasSubstr("The Last Ferry 1.1"));
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run_git(write / "vqmt", {"show", "HEAD@{1}:script/version.lua"}), "return \"1.0\"\n");
+}
+
+}  // namespace
+}  // namespace gf::testing

@@ -1,0 +1,84 @@
+-- Runs in the launcher project, with the game installed already and no git client at work.
+local t = require "testing"
+local GF = require "gf"
+
+local folder = GF.WritePath("vqmt")
+local git_state, commands = "busy", {}
+function GF.add_cmd(...) table.insert(commands, { ... }) end
+function GF.get_git_state() return git_state end
+GF.MakeDir(folder .. "/8")
+
+-- The percent, or false while it is hidden, and the status line.
+local function shown()
+  local screen = GF.getUI("v_loader")
+  local percent = screen.getChildByName("当前进度")
+  return { percent.visible and percent.text, screen.getChildByName("进度说明").text }
+end
+
+local function record_progress()
+  local calls = {}
+  function GF.api.update_process_ui(...) table.insert(calls, { ... }) end
+  return calls
+end
+
+t.case("the first tick puts up the screen and queues the fetch", function()
+  local calls = record_progress()
+  t.equal(GF.getUI("v_loader"), nil)
+  t.frames()
+  t.equal(calls, { { [3] = "正在检查本地文件" }, { [3] = "正在检查更新" } })
+  t.equal(commands, { { folder, GF.api.git_fetch_cb, "fetch", "origin", "master" } })
+  t.equal(shown(), { false, "正在检查更新" })
+end)
+
+t.case("format_percent reads the three characters before the sign", function()
+  for _, row in ipairs {
+    { "net  45% idx   5%", "net", 45 }, { "net  45% idx   5%", "idx", 5 },
+    { "net 100%", "net", 100 }, { "net 5%", "net", 0 }, { "idx  45%", "net", 0 },
+    { " 45% net", "net", 0 }, { "n%", "n", 0 }, { nil, "net", 0 }, { "net  45%", nil, 0 },
+  } do
+    t.equal(GF.call("format_percent", row[1], row[2]), row[3], row[1])
+  end
+end)
+
+t.case("every line gives one call, with the values that its text has given so far", function()
+  local calls = record_progress()
+  GF.api.git_fetch_cb(
+    "libgit error: net  99%\nnet  45% (1 234 kb) idx  20% chk   0%\n\nchk  50%\nkb (")
+  t.equal(calls, {
+    {}, { 32, "1234", nil, 0 }, { 32, "1234", nil, 0 }, { 0, "1234", nil, 50 }, { 0, "", nil, 0 },
+  })
+  t.equal(t.pending_restart(), nil)
+
+  git_state = "idle"
+  GF.api.git_fetch_cb("libgit error: offline")
+  t.equal(t.pending_restart(), folder)
+  t.expect_printed("--== cmd end")
+end)
+
+t.case("the loading screen words the progress", function()
+  t.frames()
+  for _, row in ipairs {
+    { { nil, nil, "tips" }, false, "tips" },
+    { { 32, "", nil, 10 }, false, "tips" },
+    { { 32, "1023", "unseen" }, "32 %", "已下载 1023.0 KB" },
+    { { 33, "1024" }, "33 %", "已下载  1.0 MB" },
+    { { 34, "1572864", nil, 0 }, "34 %", "已下载  1.5 GB" },
+    { { 35, "1", nil, 50 }, "50 %", "正在校验本地文件" },
+    { { 36, "many", "tips" }, "50 %", "tips" },
+  } do
+    GF.call("update_process_ui", table.unpack(row[1], 1, 4))
+    t.equal(shown(), { row[2], row[3] })
+  end
+end)
+
+t.case("the small screens build, and the animation takes its first image's size", function()
+  t.equal(GF.addUI("v_cheat").getChildByName("内容").readOnly, false)
+
+  local animation = GF.addUI("v_animation").c_animation
+  local frames = animation["序列帧动画"]
+  frames.width = 5
+  animation:setData({ name = 0x1f090002 })
+  t.equal({ frames.img, frames.width }, { 0x33010002, 5 })
+  animation:setData(GF.QueryName(0x1f090001))
+  t.equal({ frames.img, frames.width, frames.height }, { 0x33010001, 64, 64 })
+end)
