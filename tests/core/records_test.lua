@@ -85,7 +85,7 @@ end)
 t.case("a project needs no type definitions", function()
   package.preload.o_typedef = nil
   t.same(GF.QueryName(HERO).bag, roles[1].bag)
-  t.equal(GF.GetDBDef "role", nil)
+  t.equal({ GF.needcopy_table, GF.GetDBDef "role" }, { { role = {} } })
 end)
 
 t.case("a game's own GetTextOwner is asked", function()

@@ -23,6 +23,14 @@ Table definitions_by_table(State state) {
   return state.stored(kDefinitionsByTable).as<Table>();
 }
 
+Value definition_or_blank(Value type_name) {
+  if (!type_name) return type_name;
+  if (const Value definition = type_definition(type_name)) return definition;
+  const Table blank = type_name.state().table();
+  blank.raw_set("name", type_name);
+  return blank;
+}
+
 }  // namespace
 
 Value table_name_of(State state, std::int64_t type) {
@@ -93,7 +101,7 @@ bool DataTable::index() const {
 }
 
 void DataTable::index_rows(Value rows) const {
-  definitions_by_table(gf_.state()).raw_set(name_, rows ? type_definition(type_name()) : rows);
+  definitions_by_table(gf_.state()).raw_set(name_, definition_or_blank(type_name()));
   const Table by_id = entry("cache");
   const Table records = gf_.state().table();
   gf_["cacheInst"].set(name_, records);

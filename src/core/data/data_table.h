@@ -51,8 +51,8 @@ class DataTable {
   // Fills the caches, once. Answers whether the table loads.
   bool index() const;
 
-  // The set of the fields of which every instance gets a copy of its own; nil when the table's type
-  // has no definition. The table must have been indexed.
+  // The set of the fields of which every instance gets a copy of its own; nil when the table names
+  // no type. The table must have been indexed.
   script::Value copied_fields() const;
 
   // These answer nil for what the table does not have.

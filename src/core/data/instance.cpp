@@ -17,8 +17,7 @@ using script::Value;
 
 constexpr script::RegistryKey kBehaviour{"new_meta"};
 
-// A game may make up keys without end, so the fields worked out for them are forgotten now and
-// then.
+// A game may make up keys without end, so their fields are forgotten now and then.
 constexpr std::size_t kMaxKnownKeys = 16384;
 
 void mark_deleted(Table data, Value key) {
@@ -73,8 +72,7 @@ class Behaviour {
 
   void write(Table instance, Value key, Value value) const {
     const Value field = own_field(key);
-    if (!field)
-      script::fail("a record's key must be a string or a number, got {}", key.type_name());
+    if (!field) script::fail("a record's key is a string or a number, not a {}", key.type_name());
     instance.raw_set(field, value);
     if (value.is_nil()) mark_deleted(instance, key);
   }
