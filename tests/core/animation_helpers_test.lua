@@ -106,7 +106,7 @@ end)
 
 t.case("the engine's nodes play what the helpers hand them", function()
   local node, ended = GF.SpineQuad(), false
-  GF.Stage():addChild(node)
+  GF.Stage().addChild(node)
   t.set_frame_time(50)
   GF.Tween("x", 100, node, 80)
   GF.RegAnimCB(node, "done", "walk", function() ended = true end)
