@@ -33,14 +33,18 @@ void Host::run_frame() {
 
 // A name stands for the project installed under its last component in the write path, which is
 // where the launcher puts a game. A game that was started in place has none, and restarts itself.
+// A folder that exists but holds no project is an error: the launcher would start over for ever.
 void Host::request_restart(std::optional<std::string> project, std::optional<fs::path> folder) {
   const fs::path installed = folders_.write / fs::path(project.value_or("")).filename();
+  std::error_code unreadable;
   if (folder && is_project(*folder)) {
     restart_ = folder;
   } else if (project && is_project(installed)) {
     restart_ = installed;
+  } else if (folder && (!project || fs::exists(*folder, unreadable))) {
+    restart_ = folder;
   } else {
-    restart_ = folder.value_or(folders_.project);
+    restart_ = folders_.project;
   }
 }
 
