@@ -30,6 +30,16 @@ bool not_empty(Value value) {
   return value.is_table() ? !value.as<script::Table>().empty() : value.is_userdata();
 }
 
+// The frame of the TCP client: the length as two bytes, high byte first, then the bytes.
+std::string pack_frame(std::string_view bytes) {
+  constexpr std::size_t kLongest = 0xffff;
+  if (bytes.size() > kLongest) {
+    script::fail("Pack: {} bytes do not fit in a frame, which holds {}", bytes.size(), kLongest);
+  }
+  return std::string{static_cast<char>(bytes.size() >> 8), static_cast<char>(bytes.size())}.append(
+      bytes);
+}
+
 }  // namespace
 
 void define_conversions(const script::Library& engine) {
@@ -37,6 +47,7 @@ void define_conversions(const script::Library& engine) {
   engine.define("toint", to_integer);
   engine.define("not_empty", not_empty);
   engine.define("GetMD5", platform::md5);
+  engine.define("Pack", pack_frame);
 }
 
 }  // namespace gf::engine

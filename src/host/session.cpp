@@ -2,6 +2,7 @@
 
 #include "core/modules.h"
 #include "launcher/modules.h"
+#include "net/modules.h"
 #include "profile/modules.h"
 #include "script/json.h"
 #include "script/modules.h"
@@ -27,6 +28,7 @@ void add_framework_modules(script::State state) {
   ui::add_modules(state);
   launcher::add_modules(state);
   profile::add_modules(state);
+  net::add_modules(state);
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ class TcpListener {
   // Without waiting.
   std::optional<TcpPeer> try_accept();
 
+  int descriptor() const { return socket_.get(); }
+
  private:
   platform::FileDescriptor socket_;
   std::uint16_t port_ = 0;

@@ -1,0 +1,60 @@
+#include "net/client.h"
+
+#include "core/framework.h"
+
+namespace gf::net {
+
+using platform::WebSocket;
+using script::State;
+
+void init_connect_state(State state, Reset reason) {
+  Client& net = Client::of(state);
+  net.client.reset();
+  net.login.reset();
+  net.newclient.reset();
+  net.isconnect = false;
+  if (reason == Reset::ForReconnect) return;
+  net.seat = {};
+  net.interruption.reset();
+  core::framework(state)["set_serverid"]();
+}
+
+std::unique_ptr<WebSocket> open_connection(State state, std::string_view url,
+                                           std::string_view proto) {
+  std::string cause;
+  try {
+    return std::make_unique<WebSocket>(url, proto);
+  } catch (const std::invalid_argument& error) {
+    cause = error.what();
+  }
+  state.print("websocket: " + cause);
+  return nullptr;
+}
+
+void poll_connection(State state, const std::unique_ptr<WebSocket>& connection, Receiver receive) {
+  using Kind = WebSocket::Event::Kind;
+  if (!connection) return;
+  connection->poll();
+  // Counted, because answering can take in more messages, and so on without end.
+  for (std::size_t left = connection->event_count(); left > 0 && connection; --left) {
+    std::optional<WebSocket::Event> event = connection->take_event();
+    if (!event) return;
+    const script::Scope scope(state);
+    if (event->kind == Kind::Message) {
+      receive(state, std::move(event->text));
+      continue;
+    }
+    if (!event->text.empty()) {
+      state.print(fmt::format("websocket {}: {}", connection->peer(), event->text));
+    }
+    if (event->kind == Kind::Closed) receive(state, std::nullopt);
+  }
+}
+
+script::Value game_function(State state, const char* name) {
+  const script::Value function = core::framework(state)[name];
+  if (!function) script::fail("the network client needs the game to define GF.{}", name);
+  return function;
+}
+
+}  // namespace gf::net

@@ -1,0 +1,131 @@
+// A frame hook looks after all connections, not a sleeping coroutine for each: loading a save
+// clears the game's timers, which would leave the sockets unread. Only the game's callbacks run in
+// coroutines, so that they may wait, and so that an error in one costs no other message.
+#include "net/tcp_connections.h"
+
+#include "engine/engine.h"
+#include "net/tcp_link.h"
+
+namespace gf::net {
+namespace {
+
+using script::State;
+using script::Table;
+using script::Value;
+
+enum class LinkState { Off = 0, Connecting = 1, Connected = 2 };
+
+constexpr script::RegistryKey kStates{"network states"};  // as a list, and by key
+constexpr script::RegistryKey kPool{"network coroutines"};
+
+// `unpack` copies all that is left for each message, so it is given little at a time.
+constexpr std::size_t kSliceSize = 4 << 10;
+
+Table stored_table(State state, const script::RegistryKey& key) {
+  if (!state.stored(key)) state.store(key, state.table());
+  return state.stored(key).as<Table>();
+}
+
+template <typename... Args>
+void run_in_coroutine(Value function, const Args&... args) {
+  const State state = function.state();
+  const Value co = state.require("co");
+  co["resume"](co["create"](function, script::nil, script::nil, stored_table(state, kPool)),
+               args...);
+}
+
+// False once a callback has closed the state, or connected it anew.
+bool still_reads(Table st, Value tcp) {
+  return st["tcp"] == tcp && st["state"].try_as<int>() == static_cast<int>(LinkState::Connected);
+}
+
+void hand_over_messages(Table st, Value tcp) {
+  while (true) {
+    const script::Scope scope(st.state());
+    if (!still_reads(st, tcp)) return;
+    const script::Values cut = st["unpack"].call_for_all(st["last"]);
+    if (!cut[0]) return;
+    st.set("last", cut[1]);
+    run_in_coroutine(st["recv"], st, cut[0]);
+  }
+}
+
+void take_in(Table st, Value tcp, std::string_view received) {
+  for (std::size_t at = 0; at < received.size(); at += kSliceSize) {
+    const script::Scope scope(st.state());
+    if (!still_reads(st, tcp)) return;
+    st.set("last", st["last"].as<std::string>().append(received.substr(at, kSliceSize)));
+    hand_over_messages(st, tcp);
+  }
+}
+
+void advance_connection(Table st, std::int64_t game_time) {
+  using Event = TcpLink::Tick::Event;
+  const Value tcp = st["tcp"];
+  TcpLink* link = tcp.object<TcpLink>();
+  if (link == nullptr) return;
+
+  const TcpLink::Tick tick = link->advance(game_time);
+  take_in(st, tcp, tick.received);
+  if (tick.event == Event::Connected) {
+    st.set("state", LinkState::Connected);
+    st.state().print("connected!!!");
+    if (const Value on_connected = tcp.user_value()) run_in_coroutine(on_connected);
+  } else if (tick.event == Event::TimedOut) {
+    st.state().print("connect failed !!!!");
+  } else if (tick.event == Event::Closed && still_reads(st, tcp)) {
+    close_connection(st);
+  }
+}
+
+}  // namespace
+
+Table connection_state(Table module, const std::string& ip, std::uint16_t port) {
+  const State state = module.state();
+  const Table states = stored_table(state, kStates);
+  const std::string key = fmt::format("{}:{}", ip, port);
+  if (const Value known = states[key]) return known.as<Table>();
+
+  const Table st = state.table();
+  st.set("ip", ip);
+  st.set("port", port);
+  st.set("session", 0);
+  st.set("cb", state.table());
+  st.set("unpack", module["unpack_package"]);
+  st.set("recv", module["recv"]);
+  states.set(key, st);
+  states.append(st);
+  return st;
+}
+
+void start_connecting(Table st, std::optional<script::Function> on_connected) {
+  const State state = st.state();
+  close_connection(st);
+  const Value tcp = state.make_object<TcpLink>(state.table(), st["ip"].as<std::string>(),
+                                               st["port"].as<std::uint16_t>());
+  tcp.set_user_value(state.value(on_connected));
+  st.set("tcp", tcp);
+  st.set("state", LinkState::Connecting);
+}
+
+void close_connection(Table st) {
+  if (TcpLink* link = st["tcp"].object<TcpLink>()) link->close();
+  st.set("last", "");
+  st.set("state", LinkState::Off);
+}
+
+void send_bytes(Table st, std::string_view bytes) {
+  TcpLink* link = st["tcp"].object<TcpLink>();
+  if (link == nullptr) script::fail("not a connection state of the module 'network'");
+  constexpr int kSentSize = 0;  // a send either fails or is finished later
+  if (const auto failure = link->send(bytes)) st.state().print(*failure, bytes.size(), kSentSize);
+}
+
+void advance_connections(State state) {
+  const std::int64_t game_time = engine::Engine::of(state).clock().game_time();
+  for (const Value st : stored_table(state, kStates).elements()) {
+    advance_connection(st.as<Table>(), game_time);
+  }
+}
+
+}  // namespace gf::net

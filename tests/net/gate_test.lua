@@ -1,0 +1,82 @@
+local t = require "testing"
+local GF = require "gf"
+local game = require "online_game"
+local gate = game.gate
+
+local function wait_for_messages(count)
+  game.frames_until(function() return #gate.messages() >= count end)
+  return gate.messages()
+end
+
+t.case("requests are numbered while connected, and dropped in silence before", function()
+  t.take_printed()
+  GF.net_send(1, "offline")
+  gate.set_mode "hold"
+  game.start_login()
+  game.frames_until(function() return gate.handshakes()[1] end)
+  GF.net_send(1, "not yet accepted")
+  t.equal({ GF.player_id, GF.get_isconnect() or false, t.take_printed() }, { 10042, false, {} })
+
+  gate.send_text "200 OK"
+  game.wait_for "named"
+  GF.net_send(nil, "no protocol")
+  GF.net_send(5, "by number")
+  GF.net_send(6, false)
+  t.expect_printed "send msg failed"
+  GF.net_send({ id = 7 }, "by record")
+  t.equal(wait_for_messages(2), { "5 1 by number", "7 3 by record" })
+
+  gate.set_mode "record"
+  game.log_in()
+  GF.net_send(5, "next login")
+  t.equal(wait_for_messages(3)[3], "5 4 next login")
+end)
+
+t.case("messages of every size pass both ways, in order", function()
+  gate.set_mode "echo"
+  game.log_in()
+  function GF.net_msg_pack(request) return request.data end
+  local sent = {}
+  for i, size in ipairs { 0, 1, 7, 8, 9, 112, 65528, 3 << 20, 2 } do
+    sent[i] = ("\0\255abc"):rep(size // 5 + 1):sub(1, size)
+    GF.net_send(1, sent[i])
+  end
+  for i, message in ipairs(game.wait_for("received", #sent)) do assert(message == sent[i], i) end
+end)
+
+t.case("a message that does not decrypt, or whose handler raises, costs no other", function()
+  game.log_in()
+  local keep = GF.netprocess
+  function GF.netprocess(message) keep(message ~= "poison" and message or error "bad handler") end
+  gate.send_binary "not a multiple of eight"
+  gate.send_binary ""
+  gate.send "poison"
+  gate.send "later"
+  t.equal(game.wait_for "received", { "later" })
+  t.expect_host_error "bad handler"
+  t.expect_printed "does not decrypt"
+  t.contains(GF.LoadFile(GF.WritePath "log/game.csv"), "23 bytes that does not decrypt")
+end)
+
+t.case("any answer to the handshake but 200 OK restarts", function()
+  gate.set_mode "hold"
+  game.start_login()
+  game.frames_until(function() return gate.handshakes()[1] end)
+  gate.send_text "200 OK "
+  game.frames_until(t.pending_restart)
+  t.expect_printed "[ERROR] connect error"
+  t.equal({ game.named, GF.get_isconnect() or false }, { {}, false })
+end)
+
+t.case("only the analytics notice goes to the server", function()
+  t.take_printed()
+  GF.notify_server_event(nil, "ignored")
+  GF.notify_server_event({ id = 836 }, "kind", "text", "more")
+  GF.notify_server_event({ id = 836 })
+  GF.notify_server_event({ id = 1, func = "level_up" }, 3, 4)
+  t.equal(game.named, { { "syncOSSRecord", "kind", "text", n = 3 }, { "syncOSSRecord", n = 3 } })
+  t.equal(t.take_printed(), { "notify_server_event\tlevel_up\t3\t4" })
+
+  GF.netMessage = nil
+  t.raises("define GF.netMessage", GF.notify_server_event, { id = 836 })
+end)
