@@ -64,6 +64,7 @@ void Engine::print_complaints(script::State state) {
 
 void Engine::run_frame(script::State state) {
   deliver_pointer_input(state);
+  keyboard_.dispatch(pointer_.last_pressed());
   if (frame_entry_) run_hook(state, [&] { frame_entry_.get(state)(clock().game_time()); });
   update_components(state);
   advance_animations(state);

@@ -47,6 +47,11 @@ void Screen::write_screenshot(Session& session, const std::filesystem::path& fil
   engine::write_png(picture, file);
 }
 
+void Screen::forget_session() {
+  renderer_.reset();
+  engine::repeat_pointer_position();
+}
+
 engine::Renderer& Screen::renderer(Session& session) {
   if (!renderer_) renderer_.emplace(session.engine().media());
   return *renderer_;

@@ -26,7 +26,7 @@ class Screen {
   void write_screenshot(Session& session, const std::filesystem::path& file);
 
   // Must be called before the session that was drawn ends.
-  void forget_session() { renderer_.reset(); }
+  void forget_session();
 
  private:
   engine::Renderer& renderer(Session& session);

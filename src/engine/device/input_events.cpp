@@ -66,4 +66,12 @@ bool take_input_events(const Viewport& viewport, Pointer& pointer, TextInput& ke
   return true;
 }
 
+void repeat_pointer_position() {
+  if (SDL_GetMouseFocus() == nullptr) return;
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  SDL_GetMouseState(&event.motion.x, &event.motion.y);
+  SDL_PushEvent(&event);
+}
+
 }  // namespace gf::engine

@@ -10,4 +10,7 @@ namespace gf::engine {
 // is in the window's points. False when the player has closed the window.
 bool take_input_events(const Viewport& viewport, Pointer& pointer, TextInput& keyboard);
 
+// Makes the pointer's position one of the next events, for a Pointer that has not seen it move.
+void repeat_pointer_position();
+
 }  // namespace gf::engine

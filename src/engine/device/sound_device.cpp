@@ -51,7 +51,8 @@ void SoundDevice::play(const std::filesystem::path& file, int times, float volum
 // Loops are music, which is long: it is decoded as it plays.
 void SoundDevice::loop(const std::filesystem::path& file, float volume) {
   if (!ensure_open()) return;
-  Mix_Music* music = Mix_LoadMUS(file.c_str());
+  // As a stream, so that its format is told by its content and not by the extension.
+  Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromFile(file.c_str(), "rb"), /*freesrc=*/1);
   if (music == nullptr) throw std::runtime_error(Mix_GetError());
   loop_ = {music, Mix_FreeMusic};
   Mix_VolumeMusic(to_mixer_volume(volume));

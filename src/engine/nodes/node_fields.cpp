@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "engine/nodes/components.h"
 #include "engine/nodes/node_members.h"
 
@@ -76,6 +77,14 @@ void write(Self self, Given given) {
   (self.node().*Set)((given.*Convert)());
 }
 
+// Writing the frame list that is already shown does not start it again.
+void write_image(Self self, Given given) {
+  Look& look = self.node().look;
+  const ResourceId before = look.image;
+  assign(look.image, given);
+  if (look.image != before) look.image_since = Engine::of(self.state()).clock().game_time();
+}
+
 void write_alpha(Self self, Given given) {
   self.node().look.alpha = std::clamp(given.whole(), 0, kOpaque);
 }
@@ -133,7 +142,7 @@ constexpr NodeField kFields[] = {
     {"mask", read<&Node::mask>, write<&Node::set_mask, &Given::whole>},
     {"alpha", read_plain<&Node::look, &Look::alpha>, write_alpha},
     plain<&Node::look, &Look::color>("color"),
-    plain<&Node::look, &Look::image>("img"),
+    {"img", read_plain<&Node::look, &Look::image>, write_image},
     plain<&Node::look, &Look::image_x>("imgX"),
     plain<&Node::look, &Look::image_y>("imgY"),
 
