@@ -1,0 +1,158 @@
+local t = require "testing"
+local persist = require "persist"
+
+local yield, keep_while = coroutine.yield, persist.keep_while
+
+local function copy(value)
+  local loaded = persist.read(persist.write(value, {}, true), {}, true)
+  collectgarbage()
+  return loaded
+end
+
+-- Everything that `body` yields and returns, with `between` applied to the coroutine at each stop.
+local function transcript(body, between)
+  local co, seen = coroutine.create(body), {}
+  repeat
+    co = between(co)
+    seen[#seen + 1] = table.pack(coroutine.resume(co, #seen + 1, nil, "third"))
+  until coroutine.status(co) == "dead"
+  t.same(coroutine.status(between(co)), "dead")
+  return seen
+end
+
+local programs = {
+  loops = function()
+    for i = 1.0, 2 do
+      for j, word in ipairs { "a", "b" } do yield(i, j, word) end
+    end
+    for _, code in utf8.codes "中文" do yield(code) end
+    for n in function(_, last) return last < 2 and yield() and last + 1 or nil end, nil, 0 do
+      yield(n)
+    end
+  end,
+  varargs = function(...)
+    local function tail(first, ...) return yield(first, select("#", ...), ...) end
+    local list = { "x", tail(...) }
+    return #list, list[4], ...
+  end,
+  protected = function()
+    local ok, message = xpcall(function()
+      yield(pcall(function() yield() error("inner", 0) end))
+      yield(pcall(yield, "direct"))
+      error("outer", 0)
+    end, function(e) return e .. " handled" end)
+    yield(ok, message)
+    error("fatal", 0)
+  end,
+  natives = function() return keep_while("kept", function() return yield() end) end,
+  upvalues = function()
+    local count, other = 0, 0
+    local function bump() count, other = count + 1, other + 2 end
+    local inner = coroutine.wrap(function() while true do bump() yield(count) end end)
+    for _ = 1, 3 do
+      count = count * 10
+      yield(inner(), count, other)
+    end
+  end,
+  metamethods = function()
+    local function wait() return yield() end
+    local odd = setmetatable({}, {
+      __index = function() yield() return tostring end,
+      __newindex = wait, __add = wait, __lt = wait, __concat = wait, __len = wait, __call = wait,
+    })
+    local a, b = "a" .. odd .. "b" .. "c", 2
+    a, b = b * 3, odd + a
+    odd[a + 1], a = b * 2, #odd
+    local c, d = a * 2, odd.x
+    local list = { a + b, odd <= odd, b - 1 or odd.y, odd(), (odd.z(b)), odd + 1 }
+    return a, b, list, type(odd:method()), (function() return c, d end)()
+  end,
+  deep = function()
+    local function descend(n) return n == 0 and yield() or 1 + descend(n - 1) end
+    return descend(2000)
+  end,
+}
+
+for name, body in pairs(programs) do
+  t.case("a program goes on alike when it is saved at every stop: " .. name, function()
+    local plain = transcript(body, function(co) return co end)
+    assert(plain[#plain][1] or plain[#plain][2] == "fatal", plain[#plain][2])
+    t.equal(transcript(body, copy), plain)
+  end)
+end
+
+t.case("closures share upvalues as they did, and apart from the originals", function()
+  local count = 1
+  local loaded = copy { function() count = count + 1 end, function() return count, math, require end }
+  loaded[1]()
+  t.same(count, 1)
+  local seen, library, loader = loaded[2]()
+  assert(seen == 2 and library == math and loader == require)
+end)
+
+t.case("what earlier statements left in a frame is not saved", function()
+  local co = coroutine.create(function()
+    local lazy = setmetatable({}, { __index = function() return yield() end })
+    do local _, _, _, _ = io.stdout, io.stdout, io.stdout, io.stdout end
+    return "<" .. lazy.field
+  end)
+  coroutine.resume(co)
+  t.equal({ coroutine.resume(copy(co), ">") }, { true, "<>" })
+end)
+
+t.case("what cannot be saved is named with its path", function()
+  local file = io.stdout
+  local holder = coroutine.create(function() local screen = { io.stdout } yield() end)
+  coroutine.resume(holder)
+  for piece, value in pairs {
+    ["a userdata: value.x (upvalue 'file' of tests/persist/code_test.lua:"] = function() return file end,
+    ["a userdata: value.x (local 'screen' at tests/persist/code_test.lua:"] = holder,
+    ["has no name: value.x (metatable).__call"] = setmetatable({}, { __call = persist.unnamed }),
+    ["the main thread: value.x (a key)"] = { [coroutine.running()] = true },
+  } do
+    t.raises(piece, persist.write, { x = value }, {}, true)
+  end
+  t.raises("a running coroutine", coroutine.wrap(function() copy((coroutine.running())) end))
+end)
+
+local kStory = [[
+  local count, unit = ..., " steps"
+  return function(name)
+    local waited = coroutine.yield()
+    count = count + 1
+    coroutine.yield("old " .. name .. waited .. count .. unit)
+    return count
+  end, function() return count end]]
+
+local function saved_story()
+  local story = load(kStory)(10)
+  local co = coroutine.create(story)
+  coroutine.resume(co, "n")
+  return persist.write(co, { [story] = "story" }, true)
+end
+
+t.case("a call of an operation that has only moved goes on in the running one", function()
+  local story = load("\n\nlocal before\n" .. kStory)(20)
+  local co = persist.read(saved_story(), { story = story }, true)
+  t.same(debug.getinfo(co, 1).func, story)
+  t.equal({ coroutine.resume(co, "w") }, { true, "old nw21 steps" })
+end)
+
+t.case("a call of a changed operation ends in the saved code, with the running upvalues", function()
+  local kChanged = [[local unit, count = " paces", ...
+    return function() return unit, count end, function() return count end]]
+  local story, count = load(kChanged)(20)
+  local co = persist.read(saved_story(), { story = story }, true)
+  t.equal({ coroutine.resume(co, "w") }, { true, "old nw21 paces" })
+  t.same(count(), 21)
+
+  local again = persist.write(co, { [story] = "story" }, true)
+  co = persist.read(again, { story = load(kChanged)(30) }, true)
+  t.equal({ coroutine.resume(co) }, { true, 30 }, "still joined after another save")
+
+  local constant = load((kStory:gsub("old", "new")))(0)
+  co = persist.read(saved_story(), { story = constant }, true)
+  t.equal({ coroutine.resume(co, "w") }, { true, "old nw1 steps" })
+
+  t.raises("'story' cannot go on", persist.read, saved_story(), { story = function() end }, true)
+end)
