@@ -51,7 +51,7 @@ Table open_root(State state) {
   define_basics(gf);
 
   state.require("const");
-  state.require_if_present(new_layout_flag(state).is_false() ? "gfsave" : "gfsave_newdata");
+  state.require(new_layout_flag(state).is_false() ? "gfsave" : "gfsave_newdata");
   for (const char* module : kLoadOrder) state.require_if_present(module);
 
   engine::publish_resource_tables(state.require("dir").as<Table>());

@@ -4,6 +4,7 @@
 #include "launcher/modules.h"
 #include "net/modules.h"
 #include "profile/modules.h"
+#include "save/modules.h"
 #include "script/json.h"
 #include "script/modules.h"
 #include "ui/modules.h"
@@ -29,6 +30,7 @@ void add_framework_modules(script::State state) {
   launcher::add_modules(state);
   profile::add_modules(state);
   net::add_modules(state);
+  save::add_modules(state);
 }
 
 }  // namespace

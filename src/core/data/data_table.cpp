@@ -100,6 +100,12 @@ bool DataTable::index() const {
   return static_cast<bool>(module);
 }
 
+void DataTable::index_again() const {
+  const script::Scope scope(gf_.state());
+  const Value module = load();
+  index_rows(module ? module[kRowsElement] : module);
+}
+
 void DataTable::index_rows(Value rows) const {
   definitions_by_table(gf_.state()).raw_set(name_, definition_or_blank(type_name()));
   const Table by_id = entry("cache");

@@ -50,6 +50,8 @@ class DataTable {
 
   // Fills the caches, once. Answers whether the table loads.
   bool index() const;
+  // Lists the records of the rows anew, after the table's instances have been replaced.
+  void index_again() const;
 
   // The set of the fields of which every instance gets a copy of its own; nil when the table names
   // no type. The table must have been indexed.

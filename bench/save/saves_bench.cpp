@@ -1,0 +1,29 @@
+// Save and Load whole, with compression and the disk, against JSON of the records in memory.
+#include "harness/targets.h"
+
+namespace gf::bench {
+namespace {
+
+constexpr script::Integer kRecords = 50'000;
+
+Measurement timed(const char* name, script::Integer records = kRecords) {
+  return script_measurement("save/saves.lua", name, records);
+}
+
+const Ratio kTargets[] = {
+    {"save: Save of 50,000 records, new layout / encoding them as JSON", timed("save_store"),
+     timed("encode_json"), 1},
+    {"save: Load of 50,000 records, new layout / decoding them from JSON", timed("load_store"),
+     timed("decode_json"), 1},
+    {"save: Save of 50,000 records and 1,000 programs / encoding the records as JSON",
+     timed("save_slot"), timed("encode_json"), 1},
+    {"save: Load of 50,000 records and 1,000 programs / decoding the records from JSON",
+     timed("load_slot"), timed("decode_json"), 1},
+    {"save: Save of 50,000 records and 1,000 programs / a tenth of them", timed("save_slot"),
+     timed("save_slot", kRecords / 10), 12},
+    {"save: Load of 50,000 records and 1,000 programs / a tenth of them", timed("load_slot"),
+     timed("load_slot", kRecords / 10), 12},
+};
+
+}  // namespace
+}  // namespace gf::bench

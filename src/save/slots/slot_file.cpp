@@ -1,0 +1,156 @@
+#include "save/slots/slot_file.h"
+
+#include "core/framework.h"
+#include "persist/persist.h"
+#include "save/bindings.h"
+#include "save/files.h"
+#include "save/instance_caches.h"
+#include "save/permanents.h"
+
+namespace gf::save {
+namespace {
+
+using core::framework;
+using script::State;
+using script::Table;
+using script::Value;
+
+// The list that a slot file holds.
+enum class Element { Context = 1, Screens, Caches, LastingTable, ProjectData, QuitSave, Version };
+
+constexpr script::RegistryKey kPermanentKeys{"keys of the slot files' permanents"};
+
+// The table whose records outlive a playthrough.
+Value lasting_table_name(Table gf) {
+  return gf["static_config"]["save_o_listp"];
+}
+
+bool is_end_of_playthrough(Table gf) {
+  constexpr double kFirstEndMode = 1;
+  constexpr double kLastEndMode = 4;
+  const double mode = gf.state().to_number(gf["gameMode"]()).value_or(0.0);
+  return mode >= kFirstEndMode && mode <= kLastEndMode;
+}
+
+// Only a weak table holds the running program, so the image would go without it, and say nothing.
+void require_all_programs_waiting(Value context) {
+  for (auto [coroutine, name] : context["name"].as<Table>().pairs()) {
+    const std::string_view status = coroutine.as<script::Coroutine>().status();
+    if (status == "running" || status == "normal") {
+      script::fail("cannot save while the program '{}' runs: use PrepareSave", name.text());
+    }
+  }
+}
+
+Table gather(Table gf) {
+  const Table saved = gf.state().table();
+  const Value caches = gf["save_ofile"]();
+  if (const Value name = lasting_table_name(gf)) {
+    saved.set(Element::LastingTable, gf["save_ofile"](name));
+  }
+  saved.set(Element::QuitSave, gf["GetQuitSave"]());
+  saved.set(Element::Version, gf["getGameVersion"]());
+  if (is_end_of_playthrough(gf)) {
+    gf["log"]("--== 周目结束");
+    return saved;
+  }
+  require_all_programs_waiting(gf["srED"]);
+  check_instance_caches(caches);
+  saved.set(Element::Context, gf["srED"]);
+  saved.set(Element::Caches, caches);
+  saved.set(Element::ProjectData, gf["projdata"]);
+  return saved;
+}
+
+void write_file(State state, Value name, std::optional<Table> given) {
+  const Table gf = framework(state);
+  const Table prepared = given ? *given : prepare_slot_file(state);
+  if (gf["isServer"]()) {
+    gf["req_save"](prepared["image"]);
+  } else {
+    gf["WriteFile"](gf["GetSavePath"](name), gf["zip"](prepared["image"]));
+    gf["EventSaveName"].set(name, gf["mainThreadEventList"].length());
+  }
+  gf["SaveGlobalInfo"]();
+  state.print("save spend time:", processor_seconds(state) - prepared["started"].as<double>());
+}
+
+Table decode(Value bytes) {
+  const auto saved =
+      persist::read_image(unzipped(bytes), slot_permanents(bytes.state()), persist::Content::Code)
+          .as<Table>();
+  if (!saved[Element::QuitSave]) script::fail("the image is no slot file");
+  if (const Value caches = saved[Element::Caches]) check_instance_caches(caches);
+  return saved;
+}
+
+void install(Table gf, Value saved) {
+  if (const Value caches = saved[Element::Caches]) gf["load_ofile"](caches);
+  if (const Value data = saved[Element::ProjectData]) gf.set("projdata", data);
+  if (const Value context = saved[Element::Context]) gf["srvEventData"](context);
+  gf["SetQuitSave"](saved[Element::QuitSave]);
+  gf["load_ofile_single"](lasting_table_name(gf), saved[Element::LastingTable]);
+  gf.set("MISC", misc_record(gf.state()));
+  if (const Value screens = saved[Element::Screens]) gf["load_ui"](screens);
+  gf["call"]("upgrade", saved[Element::Version]);
+}
+
+bool load_bytes(State state, Value bytes) {
+  const Table gf = framework(state);
+  const Decoded saved = try_decoding(state, [&] { return decode(bytes); });
+  if (saved.table) {
+    install(gf, saved.table);
+  } else {
+    gf["log"](saved.failure);
+  }
+  return static_cast<bool>(saved.table);
+}
+
+bool load_file(State state, Value name) {
+  const Table gf = framework(state);
+  gf["SetQuitSave"]();
+  const Value bytes = gf["LoadFile"](gf["GetSavePath"](name));
+  if (!bytes) report_missing_save(state, name.text());
+  if (!bytes || !gf["LoadBuff"](bytes)) return false;
+
+  gf["InitSaveInfo"]();
+  gf["ClearEventQueue"]();
+  const Value index = gf["GetCurSaveIdx"]();
+  gf["trig_event"]("loaded", index);
+  gf["trig_event"]("saved", index);  // the program that asked for this save may be waiting for it
+  gf["trig_event"]("所有动画播放结束");
+  gf["trig_event"]("界面_关闭月度演化");
+  return true;
+}
+
+}  // namespace
+
+Table prepare_slot_file(State state) {
+  const Table gf = framework(state);
+  const Table prepared = state.table();
+  const script::Scope scope(state);
+  prepared.set("started", processor_seconds(state));
+  if (!state.stored(kPermanentKeys)) {
+    state.store(kPermanentKeys, keys_by_object(slot_permanents(state)));
+  }
+  prepared.set("image", persist::write_image(gather(gf), state.stored(kPermanentKeys).as<Table>(),
+                                             persist::Content::Code));
+  gf["GetSaveGlobalInfo"]();  // it is written with every slot file
+  return prepared;
+}
+
+Value misc_record(State state) {
+  const Value record = framework(state)["QueryIndex"]("o_misc", 1);
+  if (!record) script::fail("the older save layout needs a first record in o_misc");
+  return record;
+}
+
+void define_slot_files(const script::Library& gf) {
+  gf.define("WriteSaveFile", write_file);
+  gf.define("LoadSaveFile", load_file);
+  gf.define("LoadBuff", load_bytes);
+  gf.define("SetQuitSave", [](State state) { state.collect_garbage(); });
+  gf.define("GetQuitSave", [] { return true; });
+}
+
+}  // namespace gf::save

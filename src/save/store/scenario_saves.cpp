@@ -1,0 +1,93 @@
+// The new layout's saves: the data store's image in one file for each scenario, or on the server.
+#include "core/framework.h"
+#include "save/bindings.h"
+#include "save/files.h"
+#include "save/player/save_info.h"
+#include "script/finally.h"
+
+namespace gf::save {
+namespace {
+
+using core::framework;
+using script::State;
+using script::Table;
+using script::Value;
+
+constexpr const char* kFileName = "save";
+
+bool is_in_step_with_server(State state) {
+  return static_cast<bool>(state.globals()["SERVER_EVENT_SYNC"]);
+}
+
+void save(State state, Value id) {
+  const Table gf = framework(state);
+  const double started = processor_seconds(state);
+  gf["WriteFile"](gf["GetSavePath"](kFileName, id), gf["zip"](gf["save_ofile"]()));
+  state.print("save spend time:", processor_seconds(state) - started);
+  script::run_with_cleanup(
+      state, [&] { gf["SaveLeaveOSSRecord"](); }, [&] { settle_pending_save_info(id); });
+}
+
+Value read_file(State state, Value id) {
+  const Table gf = framework(state);
+  const double started = processor_seconds(state);
+  const Value bytes = gf["LoadFile"](gf["GetSavePath"](kFileName, id));
+  if (!bytes) report_missing_save(state, kFileName);
+  state.print("Load spend time:", processor_seconds(state) - started);
+  return bytes;
+}
+
+bool install(Value image) {
+  const Table gf = framework(image.state());
+  if (gf["load_ofile"](image).is_false()) return false;
+  gf.set("cacheData", gf.state().table());
+  return true;
+}
+
+bool load_bytes(State state, Value given, Value id) {
+  const Table gf = framework(state);
+  const Value bytes = given_bytes(given) ? given : gf["getLocalScriptSave"](id);
+  if (!bytes) return false;
+  const Value image = gf["unzip"](bytes);
+  return image && install(image);
+}
+
+Value load(State state, Value id) {
+  const Table gf = framework(state);
+  return gf["LoadBuff"](gf["getLocalScriptSave"](id), id);
+}
+
+void delete_save(State state, Value id) {
+  const Table gf = framework(state);
+  remove_file(gf["GetSavePath"](kFileName, id));
+  gf["DeleteSaveInfo"](id);
+}
+
+script::Results save_for_server(State state) {
+  if (!is_in_step_with_server(state)) return state.results();
+  const Table gf = framework(state);
+  gf["call"]("杂项_记录存档时间");
+  const Value image = gf["save_ofile"]();
+  settle_pending_save_info(state.value(script::nil));
+  return state.results(image);
+}
+
+bool load_from_server(State state, Value image) {
+  if (!is_in_step_with_server(state) || !install(image)) return false;
+  state.print("loadScriptData Done ", image.length());
+  return true;
+}
+
+}  // namespace
+
+void define_scenario_saves(const script::Library& gf) {
+  gf.define("Save", save);
+  gf.define("getLocalScriptSave", read_file);
+  gf.define("LoadBuff", load_bytes);
+  gf.define("Load", load);
+  gf.define("DeleteSave", delete_save);
+  gf.define("saveScriptData", save_for_server);
+  gf.define("loadScriptData", load_from_server);
+}
+
+}  // namespace gf::save

@@ -1,0 +1,160 @@
+// Saves that are written by one process and loaded by another.
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+#include <random>
+#include <regex>
+#include <thread>
+
+#include "support/locations.h"
+#include "support/process.h"
+
+namespace gf::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using Lines = std::vector<std::string>;
+
+// What the scripts have said with say(), among the framework's own lines.
+Lines said(const std::string& output) {
+  static const std::regex kLine("SAID (.*)\n");
+  return {std::sregex_token_iterator(output.begin(), output.end(), kLine, 1), {}};
+}
+
+class SaveProcesses : public ::testing::Test {
+ protected:
+  SaveProcesses() {
+    std::filesystem::copy(source_dir() / "tests/save/project", dir / "game",
+                          std::filesystem::copy_options::recursive);
+  }
+
+  std::filesystem::path game(bool new_layout, std::string_view script) {
+    return dir.write_project("game", fmt::format(R"(
+      NEW_DATA_TEST_QRB, SERVER_EVENT_SYNC = {}, false
+      require "game"
+      function say(...) io.write("SAID ", table.concat({{...}}, " "), "\n") io.flush() end
+      function send(...) GF.trig_event(...) GF.main(0) end
+      GF.InitGlobalInfo()
+      GF.SetCurScript(SCENARIO)
+      INDEX = not NEW_DATA_TEST_QRB and 1 or nil
+      {})",
+                                                 new_layout, script));
+  }
+
+  Lines run(std::string_view script, bool new_layout = false) {
+    const Finished result = run_gf(game(new_layout, script), dir / "write", 0);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_THAT(result.out, ::testing::Not(HasSubstr("coroutine error")));
+    return said(result.out);
+  }
+
+  TempDir dir;
+};
+
+const std::string kStory = R"(
+  local GF, voice = GF, "first"
+  function GF.api.ask(word, ...)
+    GF.case(1, "answer", function(answer) return answer ~= word end)
+    GF.case(2, "leave")
+    local chosen = GF.wait_case()
+    say(voice, word, chosen, GF.event_info(), ...)
+  end
+  function GF.api.story(total)
+    local me = hero()
+    for i, word in ipairs { "a", "b", "c" } do
+      say(select(2, pcall(function()
+        GF.call("ask", word, "extra")
+        total, me.hp = total + i, me.hp + 1
+        error("caught " .. total, 0)
+      end)))
+    end
+    say("end", total, hero().hp)
+  end
+)";
+
+const std::string kPlayAndSave =
+    R"(GF.start_program("story", 100) send("answer", "x") GF.Save(1) )";
+const std::string kLoadAndPlay = R"(
+  if GF.Load(SCENARIO, 1) then
+    for _, answer in ipairs { "b", "y", "z" } do send("answer", answer) end
+  end)";
+
+std::string replaced(const std::string& text, const char* pattern, const char* replacement) {
+  return std::regex_replace(text, std::regex(pattern), replacement);
+}
+
+TEST_F(SaveProcesses, AProgramGoesOnFromWhereItWaited) {
+  EXPECT_THAT(run(kStory + kPlayAndSave), ElementsAre("first a 1 x extra", "caught 101"));
+  EXPECT_THAT(run(kStory + kLoadAndPlay),
+              ElementsAre("first b 1 y extra", "caught 103", "first c 1 z extra", "caught 106",
+                          "end 106 13"));
+}
+
+TEST_F(SaveProcesses, AfterAnUpdateTheWaitingCallEndsInItsOwnCode) {
+  run(kStory + kPlayAndSave);
+  const std::string update =
+      replaced(replaced(kStory, "first", "second"), "say\\(voice", "say('new', voice");
+  const auto expected = ElementsAre("second b 1 y extra", "caught 103", "new second c 1 z extra",
+                                    "caught 106", "end 106 13");
+  EXPECT_THAT(run(update + "GF.Load(SCENARIO, 1) GF.Save()" + kLoadAndPlay), expected);
+  EXPECT_THAT(run(update + kLoadAndPlay), expected);
+
+  for (const std::string& unfit :
+       {replaced(kStory, "voice", "tone"), replaced(kStory, "api.story", "api.tale")}) {
+    EXPECT_THAT(run(unfit + kLoadAndPlay + " say(hero().hp)"), ElementsAre("10"));
+  }
+}
+
+TEST_F(SaveProcesses, RecordsComeBackInTheNewLayout) {
+  run(R"(hero().hp, hero().school = 11, GF.QueryName(SCHOOL)
+         GF.createNewInst(FRIEND).hp = 21
+         GF.addNewInst2Database({ hp = 31 }, "o_role")
+         GF.Save())",
+      true);
+  dir.write("game/script/01_data/o_school.lua",
+            "return { 'o_school', { { name = 0x10040001, title = 'south' } } }");
+  EXPECT_THAT(run(R"(assert(GF.Load())
+                     say(hero().hp, hero().school.title, GF.QueryName(0x80010001).hp,
+                         GF.DBTable("o_role")[3].hp))",
+                  true),
+              ElementsAre("11 south 21 31"));
+}
+
+TEST_F(SaveProcesses, AKillAtAnyMomentLeavesTheLastFinishedSave) {
+  constexpr const char* kLoad = "GF.Load(SCENARIO, 1) say(hero().hp)";
+  std::mt19937 random(std::random_device{}());
+  for (const bool new_layout : {false, true}) {
+    for (int round = 0; round < 8; ++round) {
+      Process writer(gf_command(game(new_layout, R"(
+        GF.Load(SCENARIO, 1)
+        for _ = 1, 1e5 do hero().hp = hero().hp + 1 GF.Save(INDEX) say(hero().hp) end)"),
+                                dir / "write"));
+      ASSERT_TRUE(eventually([&] { return said(writer.output()).size() > 1; }));
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 10'000));
+      const int finished = std::stoi(said(writer.kill().out).back());
+      EXPECT_THAT(std::stoi(run(kLoad, new_layout).at(0)),
+                  ::testing::AnyOf(finished, finished + 1));
+    }
+  }
+}
+
+TEST_F(SaveProcesses, TheVersionLogAsksSubversionWithoutAShell) {
+  dir.write("game/script/version.lua",
+            "return { version = 3, Svnversion_Korvath = 10, Svnversion_Editor = 20 }");
+  dir.write("bin/svn", R"(#!/bin/sh
+    [ "$*" = 'info /a b;$x/project/korvath' -a $# = 2 ] && printf 'URL: u\nRevision: 77\nRevision: 1\n')");
+  std::filesystem::permissions(dir / "bin/svn", std::filesystem::perms::owner_all);
+  const auto project = game(true, R"(
+    function GF.GetWorkDir() return "/a b;$x/" end
+    GF.SetSvnversion()
+    function GF.GetOS() return 2 end
+    GF.SetSvnversion())");
+  Process(gf_command(project, dir / "write", {"--frames", "0"}), {"PATH=" + (dir / "bin").string()})
+      .wait();
+  EXPECT_EQ(dir.read("write/save/single/Svnversion.csv"),
+            "安卓版本号,客户端svn,编辑器svn,是否手机包\n3,77, \n3,10,20,true\n");
+}
+
+}  // namespace
+}  // namespace gf::testing

@@ -1,0 +1,1 @@
+return { "o_item", { { name = 0x10030001, count = 0 } } }

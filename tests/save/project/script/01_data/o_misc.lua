@@ -1,0 +1,1 @@
+return { "o_misc", { { name = 0x100f0001 } } }

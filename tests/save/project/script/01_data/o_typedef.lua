@@ -1,0 +1,1 @@
+return { "o_typedef", { { name = "o_school", static = true } } }

@@ -1,0 +1,1 @@
+-- Each test chooses its layout first, and then requires "game".

@@ -1,0 +1,1 @@
+-- Empty: each test script loads what it needs.

@@ -1,0 +1,1 @@
+return { save_o_listp = "o_item" }
