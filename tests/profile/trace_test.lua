@@ -7,7 +7,7 @@ local function compile(source)
   return assert(load(source, "@traced.lua"))
 end
 
--- The records of a frame that runs `body`, by name.
+-- The records of a frame that runs `body`: by name, and as a list.
 local function trace(body)
   GF.PROFILE_MODE = "TRACE"
   GF.call("beginProfile")
@@ -15,11 +15,9 @@ local function trace(body)
   t.frames()
 
   local file = os.date("profile/%Y-%m-%d_%H%M%S/callgrind.lua16.bin", t.wall_seconds())
-  local by_name = {}
-  for _, record in ipairs(read_trace(GF.LoadFile(work.path(file)))) do
-    by_name[record.name] = record
-  end
-  return by_name
+  local records, by_name = read_trace(GF.LoadFile(work.path(file))), {}
+  for _, record in ipairs(records) do by_name[record.name] = record end
+  return by_name, records
 end
 
 local function callees(record)
@@ -107,6 +105,24 @@ t.case("each coroutine has its own stack, also one that was waiting before the f
   t.equal(callees(records.driver), { "resume@12", "leaf@13", "resume@14" })
   t.equal(#records.worker.calls, 3)
   t.equal({ callees(records.worker)[1], callees(records.worker)[3] }, { "leaf@5", "leaf@7" })
+end)
+
+t.case("coroutines restored from a save are traced, restored before the frame or in it", function()
+  local persist = require "persist"
+  local waiting = coroutine.create(compile("(...)()\nlocal after = 1"))
+  coroutine.resume(waiting, coroutine.yield)
+  local image = persist.write(waiting, {}, true)
+  local early = persist.read(image, {}, true)
+
+  local _, records = trace(function()
+    assert(coroutine.resume(early))
+    assert(coroutine.resume(persist.read(image, {}, true)))
+  end)
+  local first_lines = {}
+  for _, record in ipairs(records) do
+    if record.source == "traced.lua" then table.insert(first_lines, record.costs[1][1]) end
+  end
+  t.equal(first_lines, { 2, 2 })
 end)
 
 t.case("a line beyond the format's reach is reported and written as the last it has", function()
