@@ -9,8 +9,6 @@ namespace {
 using script::State;
 using script::Value;
 
-constexpr int kDesktop = 1;
-
 void restart(State state, std::optional<std::string> project, std::optional<std::string> folder) {
   Engine::of(state).host().request_restart(std::move(project), std::move(folder));
 }

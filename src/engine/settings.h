@@ -4,6 +4,9 @@
 
 namespace gf::engine {
 
+// What GetOS answers unless the setting `os` names a device.
+inline constexpr int kDesktop = 1;
+
 // A field of the project's optional module `settings`; nil when it is not set.
 script::Value setting(script::State state, const char* name);
 

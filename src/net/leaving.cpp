@@ -11,7 +11,6 @@ namespace {
 using core::framework;
 using script::State;
 
-constexpr int kDesktop = 1;
 constexpr std::string_view kLauncherName = "loader";
 constexpr const char* kLeave = "gfclient.leave";
 
@@ -29,7 +28,7 @@ std::string folder_on_device(std::string path, const std::string& game) {
 void net_close(State state) {
   const script::Table gf = framework(state);
   const std::string game = engine::game_name(state);
-  if (gf["GetOS"]() == kDesktop) {
+  if (gf["GetOS"]() == engine::kDesktop) {
     gf["Restart"]("project/" + game);
   } else {
     gf["Restart"](game, folder_on_device(gf["WritePath"]("").as<std::string>(), game));

@@ -5,6 +5,7 @@
 #include "core/log/game_log.h"
 #include "core/log/helpers.h"
 #include "engine/engine.h"
+#include "engine/settings.h"
 
 namespace gf::core {
 namespace {
@@ -14,8 +15,6 @@ using script::Table;
 using script::Value;
 using script::Values;
 
-constexpr int kDesktop = 1;
-
 GameLog::ReportFailure failure_reporter(State state) {
   return
       [=](const std::string& path) { state.print("Warning: cannot write the log file " + path); };
@@ -23,7 +22,7 @@ GameLog::ReportFailure failure_reporter(State state) {
 
 bool build_has_logging(State state) {
   const Table gf = framework(state);
-  if (gf["isServer"]() || gf["GetOS"]() == kDesktop) return true;
+  if (gf["isServer"]() || gf["GetOS"]() == engine::kDesktop) return true;
   return gf["isKorvath"] && state.globals()["CLIENT_VERSION"] == 0;
 }
 
