@@ -1,62 +1,66 @@
 #include <gmock/gmock.h>
 
 #include "net/game_servers.h"
+#include "support/locations.h"
 #include "support/process.h"
 #include "support/test_host.h"
 
 namespace gf::testing {
 namespace {
 
-// Logs in. Once online it says goodbye to the gate, and does `then` in the same frame.
-std::string online_game(const std::string& login_url, std::string_view then) {
-  return fmt::format(R"(
-    local GF = require "gf"
-    SAVE_EVENT_LIST, SAVE_EVENT_COUNT_LIST = {{}}, {{}}
-    function GF.net_msg_pack(request) return request.data end
-    function GF.netMessage() GF.net_send(1, "goodbye") online = true end
-    table.insert(GF.update, function() if online then {} end end)
-    GF.SetMainloop(GF.main)
-    GF.net_open("{}", "", {{ login_type = "a", open_id = "b", access_token = "c" }}))",
-                     then, login_url);
-}
+// Logs in. Once online it says goodbye, starts connections that get no answer, and leaves.
+constexpr const char* kLeavingGame = R"(
+  local GF = require "gf"
+  print = function() end
+  SAVE_EVENT_LIST, SAVE_EVENT_COUNT_LIST = {{}}, {{}}
+  function GF.net_msg_pack(request) return request.data end
+  function GF.netMessage()
+    GF.net_send(1, "goodbye")
+    require("network").connect("localhost", {deaf_port})
+    GF.net_open("wss://localhost:{deaf_port}", "", {{}})
+    GF.net_close()
+  end
+  GF.SetMainloop(GF.main)
+  GF.net_open("{login_url}", "", {{ login_type = "a", open_id = "b", access_token = "c" }}))";
 
 std::ptrdiff_t entries_of(const std::filesystem::path& folder) {
   return std::distance(std::filesystem::directory_iterator(folder), {});
 }
 
-TEST(NetRestart, AGameInAnotherProcessLogsInOverTls) {
+TEST(NetProcess, TheSampleLogsInOverTlsAndAgainAfterARestart) {
   const TempDir dir;
   const TlsIdentity identity("DNS:localhost");
   dir.write("authority.pem", identity.certificate_pem());
   Gate gate;
   LoginServer login(gate, &identity);
-  const std::string url = fmt::format("wss://localhost:{}", login.server().port());
+  gate.set_mode(Gate::Mode::Hold);
 
-  Process game(
-      gf_command(dir.write_project("game", online_game(url, "GF.net_close()")), dir / "write"),
-      {"SSL_CERT_FILE=" + (dir / "authority.pem").string()});
-  EXPECT_TRUE(eventually([&] { return gate.messages().size() >= 2; })) << game.output();
+  Process game(gf_command(source_dir() / "sample", dir / "write"),
+               {fmt::format("GF_SAMPLE_LOGIN=wss://localhost:{}", login.server().port()),
+                "SSL_CERT_FILE=" + (dir / "authority.pem").string()});
+  ASSERT_TRUE(eventually([&] { return !gate.handshakes().empty(); })) << game.output();
+  gate.set_mode(Gate::Mode::Echo);
+  gate.server().for_each_peer([](WebSocketPeer& peer) { peer.send_text("403 Forbidden"); });
+
+  EXPECT_TRUE(game.wait_for_output("The server says")) << game.output();
+  EXPECT_EQ(login.tokens().size(), 2U);
   EXPECT_EQ(game.kill().err, "");
 }
 
-TEST(NetRestart, LeavesNoThreadOrDescriptorAndWaitsForNoServer) {
+TEST(NetProcess, ARestartLeavesNoThreadOrDescriptorAndWaitsForNoServer) {
   const TempDir dir;
   Gate gate;
   LoginServer login(gate);
   const TcpListener deaf;
-  const std::string leave = fmt::format(
-      R"(GF.net_send(1, "last words")
-         require("network").connect("localhost", {0})
-         GF.net_open("wss://localhost:{0}", "", {{}})
-         GF.net_close())",
-      deaf.port());
+  const std::string script =
+      fmt::format(fmt::runtime(kLeavingGame), fmt::arg("deaf_port", deaf.port()),
+                  fmt::arg("login_url", login.url()));
 
   constexpr std::size_t kRestarts = 10;
   const auto threads = entries_of("/proc/self/task");
   const auto descriptors = entries_of("/proc/self/fd");
   {
-    TestHost test(
-        dir.write_project("game", "print = function() end " + online_game(login.url(), leave)));
+    TestHost test(dir.write_project("game", script));
     test.host.start();
     for (std::size_t i = 0; i < kRestarts; ++i) {
       ASSERT_TRUE(eventually([&] {
@@ -69,7 +73,7 @@ TEST(NetRestart, LeavesNoThreadOrDescriptorAndWaitsForNoServer) {
   }
   EXPECT_TRUE(eventually([&] { return entries_of("/proc/self/task") <= threads; }));
   EXPECT_TRUE(eventually([&] { return entries_of("/proc/self/fd") <= descriptors; }));
-  EXPECT_TRUE(eventually([&] { return gate.messages().size() == 2 * kRestarts; }));
+  EXPECT_TRUE(eventually([&] { return gate.messages().size() == kRestarts; }));
 }
 
 }  // namespace
