@@ -59,11 +59,6 @@ inline double number_with_default(script::Table self, const char* property, int 
   return number(self, property);
 }
 
-struct Size {
-  double width = 0;
-  double height = 0;
-};
-
 // With the node's scale: GF.GetObjRealWidth and GF.GetObjRealHeight.
 double scaled_width(script::Value node);
 double scaled_height(script::Value node);

@@ -18,6 +18,11 @@ using script::Value;
 constexpr std::uint32_t kTopLeftAnchor = 0x64640000;
 constexpr int kDefaultGap = 10;
 
+struct Size {
+  double width = 0;
+  double height = 0;
+};
+
 enum Alignment { kStart, kCentre, kEnd };
 
 // How far from the start a block lies that leaves `room` free.
