@@ -2,7 +2,9 @@ local GF = require "gf"
 local nodes = require "node_helpers"
 
 SAVE_EVENT_LIST, SAVE_EVENT_COUNT_LIST = {}, {}
+GF.isKorvath = true -- as in a game; otherwise nothing empties the hand-off queue
 GF.SetMainloop(GF.main)
+function print() end -- the periodic collection reports its time
 
 local bench = {}
 
@@ -55,8 +57,10 @@ function bench.add_and_remove(rounds)
   end)
 end
 
-function bench.change(rounds)
-  return growth(rounds, function() GF.changeUI("v_scrollview") end)
+-- Without events nothing forces a full collection.
+function bench.add_and_remove_silently(rounds)
+  GF.is_editor = true
+  return bench.add_and_remove(rounds)
 end
 
 return bench

@@ -34,7 +34,7 @@ end
 
 local function drag_handle(view, down)
   local x, y = pointer.centre(view.slider_bt)
-  drag(x, y, { 0, -down })
+  drag(x, y, { 30, -down }) -- and off the scrollbar
 end
 
 t.case("the wheel moves the content within its limits, and the scrollbar follows", function()

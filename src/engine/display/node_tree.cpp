@@ -95,6 +95,7 @@ void Node::set_stage(Stage* stage) {
 void Node::children_changed() {
   layout_.children_unplaced = has_components_;
   request_layout();
+  if (parent_ != nullptr) parent_->request_layout();  // a scroll view lists its content's children
   if (stage_ != nullptr) stage_->tree_changed();
 }
 

@@ -49,7 +49,7 @@ void Span::derive_from_edges() {
 
 void Span::derive_edges() {
   low_ = position_ - pivot_ * own_size_;
-  high_ = low_ + own_size_;
+  high_ = position_ + (1 - pivot_) * own_size_;
   given_by_edges_ = false;
 }
 

@@ -82,7 +82,7 @@ void run_component_hooks(State state, const Node& node, const char* hook, script
   if (!node.has_components()) return;
   const script::Scope scope(state);
   const Value found = object_of(state, &node);
-  if (found.object<NodePtr>() == nullptr) return;
+  if (found.is_nil()) return;
 
   const NodeObject object(found);
   const Table own = object.own();

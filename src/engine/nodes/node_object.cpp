@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/nodes/components.h"
 #include "engine/nodes/node_members.h"
+#include "script/plain_userdata.h"
 
 namespace gf::engine {
 namespace {
@@ -16,10 +17,17 @@ constexpr script::RegistryKey kObjects{"node objects by address"};
 constexpr script::RegistryKey kMetatable{"metatable of nodes"};
 constexpr script::RegistryKey kMembers{"fields and operations of nodes"};
 constexpr script::RegistryKey kStageObject{"stage"};
+constexpr script::RegistryKey kShareMetatable{"metatable of shares in nodes"};
 
-NodePtr node_in(Value value) {
-  const NodePtr* node = value.object<NodePtr>();
-  if (node == nullptr) script::fail("node expected, got {}", value.type_name());
+Table own_table(Value object) {
+  const auto own = object.is_userdata() ? object.user_value().try_as<Table>() : std::nullopt;
+  if (!own) script::fail("node expected, got {}", object.type_name());
+  return *own;
+}
+
+NodePtr node_in(Table own) {
+  const NodePtr* node = own.raw(OwnSlot::Share).object<NodePtr>();
+  if (node == nullptr) script::fail("node expected, got userdata");
   return *node;
 }
 
@@ -62,7 +70,7 @@ void write_member(Value self, Value key, Value value) {
 }
 
 std::string describe(Value self) {
-  const NodePtr node = node_in(self);
+  const NodePtr node = NodeObject(self).shared();
   return fmt::format("{} '{}': {}", kind_name(node->kind()), node->name, self.identity());
 }
 
@@ -75,6 +83,7 @@ Table node_metatable(State state) {
   int place = 0;
   for (const NodeField& field : node_fields()) members.table().raw_set(field.name, place++);
   state.store(kMembers, members.table());
+  state.store(kShareMetatable, state.table());
   state.store(kObjects, state.weak_table("v"));
 
   const script::Library metatable(state.table(), "node");
@@ -82,20 +91,22 @@ Table node_metatable(State state) {
   metatable.define("__newindex", write_member);
   metatable.define("__tostring", describe);
   metatable.table().raw_set("__name", "node");
+  metatable.table().raw_set("__metatable", false);
   state.store(kMetatable, metatable.table());
   return metatable.table();
 }
 
 Value make_object_for(State state, const NodePtr& node) {
-  const Value object = state.make_object<NodePtr>(node_metatable(state), node);
-  object.set_user_value(state.table());
+  const Table metatable = node_metatable(state);
+  const Value share = state.make_object<NodePtr>(state.stored(kShareMetatable).as<Table>(), node);
+  const Value object = script::make_plain_userdata(metatable, state.list(share, script::nil));
   state.stored(kObjects).as<Table>().raw_set(address_of(node.get()), object);
   return object;
 }
 
 }  // namespace
 
-NodeObject::NodeObject(Value value) : value_(value), node_(node_in(value)) {}
+NodeObject::NodeObject(Value value) : value_(value), own_(own_table(value)), node_(node_in(own_)) {}
 
 NodeObject NodeObject::make(State state, NodeKind kind) {
   return NodeObject(make_object_for(state, make_node(kind)));
@@ -129,7 +140,7 @@ void NodeObject::remove_children() const {
   const Table links = own();
   for (auto [key, linked] : links.pairs()) {
     if (!key.is_userdata()) continue;
-    key.user_value().as<Table>().raw_set(OwnSlot::Parent, script::nil);
+    own_table(key).raw_set(OwnSlot::Parent, script::nil);
     links.raw_set(key, script::nil);
   }
 }
@@ -137,7 +148,7 @@ void NodeObject::remove_children() const {
 void NodeObject::unlink_from_parent() const {
   const Value parent = own().raw(OwnSlot::Parent);
   if (parent.is_nil()) return;
-  parent.user_value().as<Table>().raw_set(value_, script::nil);
+  own_table(parent).raw_set(value_, script::nil);
   own().raw_set(OwnSlot::Parent, script::nil);
 }
 

@@ -1,10 +1,10 @@
 // Nodes as scripts see them.
 //
-// Each node has one script object, a userdata that shares the ownership of the node. The object's
-// user value is a table of what only scripts have: components and other free fields under their
-// names, and the objects of the parent and the children. The collector thus sees the tree, and
-// frees one that nothing holds together with its components, whatever cycles they form. The way
-// from a node to its object is a weak table.
+// Each node has one script object, a userdata whose user value is the node's own table. That holds
+// a share in the node, components and other free fields under their names, and the objects of the
+// parent and the children. The collector thus sees the tree, and frees one that nothing holds
+// together with its components, whatever cycles they form. The way from a node to its object is a
+// weak table.
 #pragma once
 
 #include "engine/display/node.h"
@@ -13,7 +13,7 @@
 namespace gf::engine {
 
 // Integer keys of a node's own table. Scripts reach only its string keys.
-enum class OwnSlot { Parent = 1, ComponentNames, SkeletonHandler, MeasuredText };
+enum class OwnSlot { Share = 1, Parent, ComponentNames, SkeletonHandler, MeasuredText };
 
 // A handle like any other: it lives no longer than the value that it was made from.
 class NodeObject {
@@ -27,7 +27,7 @@ class NodeObject {
   script::State state() const { return value_.state(); }
   Node& node() const { return *node_; }
   const NodePtr& shared() const { return node_; }
-  script::Table own() const { return value_.user_value().as<script::Table>(); }
+  script::Table own() const { return own_; }
 
   // The tree is changed through these, which keep the objects' links in step with the nodes'.
   void add_child(const NodeObject& child, std::optional<std::size_t> index) const;
@@ -38,6 +38,7 @@ class NodeObject {
   void unlink_from_parent() const;
 
   script::Value value_;
+  script::Table own_;
   NodePtr node_;
 };
 

@@ -173,10 +173,10 @@ void pointer_moved(State state, Table self, Edition edition) {
 
 void pointer_pressed(State state, Table self, Value target, Edition edition) {
   if (self["ignore"]) return;
-  if (edition == Edition::Launcher && can_move(self)) take_focus(self);
-  if (target && target == self["slider_bt"]) {
-    self.set("slider_y", pointer_reading(state, "MousePos").y);
-  }
+  // The scrollbar is thin and lies outside the node: without the focus its drag would slip off.
+  const bool on_handle = target && target == self["slider_bt"];
+  if (on_handle || (edition == Edition::Launcher && can_move(self))) take_focus(self);
+  if (on_handle) self.set("slider_y", pointer_reading(state, "MousePos").y);
   self.set("state", "down");
 }
 

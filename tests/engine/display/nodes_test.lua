@@ -196,7 +196,7 @@ t.case("layout runs for the nodes that a change bears on, children first", funct
     { function() pinned.visible = false end, { "pinned", "middle" } },
     { function() pinned.scaleY = 2 end, { "pinned", "middle" } },
     { function() middle.width = 99 end, { "stretched", "middle", "top" } },
-    { function() middle.addChild(pinned) end, { "middle" } },
+    { function() middle.addChild(pinned) end, { "middle", "top" } },
   } do
     case[1]()
     t.frames()
