@@ -62,6 +62,7 @@ TEST_F(GitClient, UpdatesTrackedFilesAndLeavesTheRest) {
   Files expected = kSecond;
   expected["untracked"] = "mine";
   EXPECT_EQ(files_in(game), expected);
+  EXPECT_FALSE(fs::exists(game / "old"));
   EXPECT_EQ(run_git(game, {"status", "--short", "--branch"}),
             "## master...origin/master\n?? untracked\n");
 

@@ -117,10 +117,12 @@ TEST_F(Launcher, UnpacksAgainAfterAKill) {
 }
 
 TEST_F(Launcher, CompletesAKilledCheckoutOfflineDespiteStaleLocks) {
+  Files old_version = first, next = second;
+  old_version["becomes_a_file/inside"] = old_version["becomes_a_folder"] = "1";
+  next["becomes_a_file"] = next["becomes_a_folder/inside"] = next["early"] = next["late"] = "2";
+  origin.commit(old_version);
   ship(origin.path());
-  expect_to_play("1", first);
-  Files next = second;
-  next["early"] = next["late"] = "2";
+  expect_to_play("1", old_version);
   origin.commit(next);
   kill_while_writing("late", "early");
 

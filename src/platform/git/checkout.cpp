@@ -24,6 +24,16 @@ bool lies_within(const fs::path& folder, const fs::path& relative) {
   return true;
 }
 
+// Together with the folders that this leaves empty.
+void remove_file(const fs::path& folder, fs::path relative) {
+  if (!lies_within(folder, relative)) return;
+  for (; !relative.empty(); relative = relative.parent_path()) {
+    std::error_code stays;
+    fs::remove(folder / relative, stays);
+    if (stays) return;
+  }
+}
+
 }  // namespace
 
 fs::path journal_path(const fs::path& folder) {
@@ -96,24 +106,26 @@ void Checkout::write_journal(const std::vector<git_oid>& commits) const {
   replace_file(journal_path(folder_), text);
 }
 
-void Checkout::remove_files(git_delta_t kind, const git_oid& from, git_tree* to) const {
-  const Diff changes(git_diff_tree_to_tree, repository_, tree_of(from), to, nullptr);
+void Checkout::remove_outdated_files(const git_oid& version, git_tree* wanted) const {
+  const Diff changes(git_diff_tree_to_tree, repository_, tree_of(version), wanted, nullptr);
   for (std::size_t i = 0; i < git_diff_num_deltas(changes); ++i) {
     const git_diff_delta& change = *git_diff_get_delta(changes, i);
-    if (change.status == kind && lies_within(folder_, change.old_file.path)) {
-      std::error_code missing;
-      fs::remove(folder_ / change.old_file.path, missing);
-    }
+    if (change.status != GIT_DELTA_ADDED) remove_file(folder_, change.old_file.path);
   }
 }
 
-void Checkout::write_files(git_tree* tree) const {
-  // A checkout that failed has left its changes in the index that the library keeps in memory.
-  check(git_index_read(Index(git_repository_index, repository_), 1));
+// With the tree as its own baseline, all that the library does is write what is missing or damaged.
+// Given the old version as baseline, it can delete a file that an interrupted run put in place of a
+// folder, and it reads and hashes every file that it is about to overwrite.
+void Checkout::write_missing_files(git_tree* tree) const {
+  const Index index(git_repository_index, repository_);
+  check(git_index_read_tree(index, tree));
+  check(git_index_write(index));
 
   git_checkout_options options;
   check(git_checkout_options_init(&options, GIT_CHECKOUT_OPTIONS_VERSION));
   options.checkout_strategy = GIT_CHECKOUT_FORCE;
+  options.baseline = tree;
   options.disable_filters =
       1;  // a game gets the committed bytes, whatever the player's git prefers
   options.progress_payload = &job_;
@@ -127,15 +139,12 @@ void Checkout::check_out(const git_oid& commit) {
   const Tree tree = tree_of(commit);
   std::vector<git_oid> begun = read_journal();
   std::erase_if(begun, [&](const git_oid& other) { return git_oid_equal(&other, &commit) != 0; });
-  // What an abandoned checkout added is in neither HEAD nor the index, and would pass for
-  // untracked.
-  for (const git_oid& abandoned : begun) remove_files(GIT_DELTA_DELETED, abandoned, tree);
   begun.push_back(commit);
   write_journal(begun);
 
-  // Left in place, each of these would be read and hashed before it is overwritten anyway.
-  if (const auto head = resolve("HEAD")) remove_files(GIT_DELTA_MODIFIED, *head, tree);
-  write_files(tree);
+  if (const std::optional<git_oid> head = resolve("HEAD")) remove_outdated_files(*head, tree);
+  for (const git_oid& version : begun) remove_outdated_files(version, tree);
+  write_missing_files(tree);
   const Reference moved(git_reference_create, repository_, branch_.c_str(), &commit, 1, "update");
   check(git_repository_set_head(repository_, branch_.c_str()));
 

@@ -36,9 +36,8 @@ class Checkout {
   bool files_match(const git_oid& commit) const;
   std::vector<git_oid> read_journal() const;
   void write_journal(const std::vector<git_oid>& commits) const;
-  // Those that the change from one version to the other deletes, or modifies.
-  void remove_files(git_delta_t kind, const git_oid& from, git_tree* to) const;
-  void write_files(git_tree* tree) const;
+  void remove_outdated_files(const git_oid& version, git_tree* wanted) const;
+  void write_missing_files(git_tree* tree) const;
   void check_out(const git_oid& commit);
 
   git_repository* repository_;

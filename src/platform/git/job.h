@@ -11,7 +11,8 @@ namespace gf::platform::git {
 // All that a command's thread and its client share.
 //
 // The library cannot interrupt a thread that waits for the network, so such a thread is abandoned
-// instead: it is left to itself, and whenever it wakes it ends without touching the folder.
+// instead: it is left to itself, and whenever it wakes it ends without moving a branch or
+// touching a file of the game.
 class Job {
  public:
   struct Transfer {
