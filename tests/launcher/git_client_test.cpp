@@ -95,7 +95,6 @@ TEST_F(GitClient, TakesOnlyATrustedCertificateForTheRightName) {
   set_remote(server.url());
   EXPECT_THAT(fetch(), ContainsRegex("libgit error.*certificate"));
 
-  const git::Library library;
   git::check(
       git_libgit2_opts(GIT_OPT_SET_SSL_CERT_LOCATIONS, server.certificate().c_str(), nullptr));
   std::string by_address = server.url();

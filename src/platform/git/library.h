@@ -14,14 +14,15 @@ inline void check(int result) {
   throw std::runtime_error(error != nullptr ? error->message : "unknown failure");
 }
 
-// The library is usable while one of these lives. It counts its users, on any thread.
-class Library {
- public:
-  Library() { check(git_libgit2_init()); }
-  Library(const Library&) = delete;
-  Library& operator=(const Library&) = delete;
-  ~Library() { git_libgit2_shutdown(); }
-};
+// It is never shut down: an abandoned thread may be inside it for as long as the process lives.
+inline void initialise_library() {
+  static const int result = [] {
+    const int users = git_libgit2_init();
+    // The journal of a checkout must not outlast the objects that it names.
+    return users < 0 ? users : git_libgit2_opts(GIT_OPT_ENABLE_FSYNC_GITDIR, 1);
+  }();
+  if (result < 0) throw std::runtime_error("the git library cannot be initialised");
+}
 
 // Made by calling a function of the library that answers through its first parameter:
 //   const Tree tree(git_commit_tree, commit);

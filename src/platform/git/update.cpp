@@ -70,9 +70,7 @@ git_oid download(git_repository* repository, const std::string& remote_name, std
 
 void update_folder(const fs::path& folder, const std::string& remote, const std::string& branch,
                    Job& job) {
-  const Library library;
-  // The journal of a checkout must not outlast the objects that it names.
-  check(git_libgit2_opts(GIT_OPT_ENABLE_FSYNC_GITDIR, 1));
+  initialise_library();
   const std::string local = checked_reference("refs/heads/" + branch);
   const std::string tracking = checked_reference("refs/remotes/" + remote + "/" + branch);
   const Repository repository(git_repository_open_ext, folder.c_str(),
