@@ -7,6 +7,19 @@
 #include <stdexcept>
 #include <string_view>
 
+#ifdef __SANITIZE_ADDRESS__
+// What a graphics driver holds in its globals looks leaked once the driver is unloaded. Keeping it
+// loaded needs no suppressions, which would hide our own leaks of textures too.
+extern "C" int dlclose(void* /*library*/) {
+  return 0;
+}
+
+// SDL talks to input methods over D-Bus, whose library keeps a block when there is no bus.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so";
+}
+#endif
+
 namespace gf::engine {
 namespace {
 

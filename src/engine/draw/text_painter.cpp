@@ -8,6 +8,7 @@ namespace gf::engine {
 namespace {
 
 constexpr double kLargestGlyph = 512;  // pixels; larger ones are stretched
+constexpr double kThickestOutline = 128;
 constexpr double kMarkThickness = 2;
 
 // A digit of a node's `align`: the low one across, the high one down.
@@ -94,7 +95,8 @@ void TextPainter::paint_layer(const Node& node, const TextLayout& layout, const 
   const int font_size = FontHandle{node.text.font}.size();
   const double size = std::clamp(std::round(font_size * pixels_per_unit_), 1.0, kLargestGlyph);
   const double glyph_scale = size < kLargestGlyph ? 1 / pixels_per_unit_ : font_size / size;
-  const int outline = static_cast<int>(std::ceil(layer.outline * size / font_size));
+  const auto outline =
+      static_cast<int>(std::min(std::ceil(layer.outline * size / font_size), kThickestOutline));
 
   for (std::size_t line = 0; line < layout.lines.size(); ++line) {
     const Point start = line_start(node, layout, line);

@@ -9,10 +9,18 @@ const FcChar8* to_fc(const char* text) {
   return reinterpret_cast<const FcChar8*>(text);
 }
 
+// Fonts of ready-made pictures, such as coloured emoji, come in one size only.
+bool has_outlines(const FcPattern* font) {
+  FcBool outlines = FcFalse;
+  FcPatternGetBool(font, FC_OUTLINE, 0, &outlines);
+  return outlines == FcTrue;
+}
+
 std::optional<FontFile> file_if_it_has(const FcPattern* font, char32_t character) {
   FcCharSet* characters = nullptr;
   FcChar8* path = nullptr;
-  if (FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) != FcResultMatch ||
+  if (!has_outlines(font) ||
+      FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) != FcResultMatch ||
       !FcCharSetHasChar(characters, character) ||
       FcPatternGetString(font, FC_FILE, 0, &path) != FcResultMatch) {
     return std::nullopt;
