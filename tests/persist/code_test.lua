@@ -90,6 +90,17 @@ t.case("closures share upvalues as they did, and apart from the originals", func
   assert(seen == 2 and library == math and loader == require)
 end)
 
+t.case("a coroutine has the debug hook of the thread that reads it, not the one it had", function()
+  local co = coroutine.create(yield)
+  debug.sethook(co, function() end, "l")
+  coroutine.resume(co)
+  t.same(debug.gethook(copy(co)), nil)
+  debug.sethook(function() end, "c")
+  local loaded = copy(co)
+  debug.sethook()
+  t.same(select(2, debug.gethook(loaded)), "c")
+end)
+
 t.case("what earlier statements left in a frame is not saved", function()
   local co = coroutine.create(function()
     local lazy = setmetatable({}, { __index = function() return yield() end })
