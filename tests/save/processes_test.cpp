@@ -122,19 +122,19 @@ TEST_F(SaveProcesses, RecordsComeBackInTheNewLayout) {
 }
 
 TEST_F(SaveProcesses, AKillAtAnyMomentLeavesTheLastFinishedSave) {
-  constexpr const char* kLoad = "GF.Load(SCENARIO, 1) say(hero().hp)";
+  constexpr const char* kSaveOnAndOn = R"(
+    GF.Load(SCENARIO, 1)
+    for _ = 1, 1e5 do say(hero().hp) hero().hp = hero().hp + 1 GF.Save(INDEX) end)";
   std::mt19937 random(std::random_device{}());
   for (const bool new_layout : {false, true}) {
+    int finished = 10;
     for (int round = 0; round < 8; ++round) {
-      Process writer(gf_command(game(new_layout, R"(
-        GF.Load(SCENARIO, 1)
-        for _ = 1, 1e5 do hero().hp = hero().hp + 1 GF.Save(INDEX) say(hero().hp) end)"),
-                                dir / "write"));
-      ASSERT_TRUE(eventually([&] { return said(writer.output()).size() > 1; }));
+      Process writer(gf_command(game(new_layout, kSaveOnAndOn), dir / "write"));
+      ASSERT_TRUE(eventually([&] { return said(writer.output()).size() > 2; }));
       std::this_thread::sleep_for(std::chrono::microseconds(random() % 10'000));
-      const int finished = std::stoi(said(writer.kill().out).back());
-      EXPECT_THAT(std::stoi(run(kLoad, new_layout).at(0)),
-                  ::testing::AnyOf(finished, finished + 1));
+      const Lines seen = said(writer.kill().out);
+      EXPECT_THAT(std::stoi(seen.front()), ::testing::AnyOf(finished, finished + 1));
+      finished = std::stoi(seen.back());
     }
   }
 }

@@ -186,6 +186,25 @@ t.case("programs that sleep or were removed do not hold up a save", function()
   t.same(GF.GetProgramCount "sleeper", 0)
 end)
 
+t.case("a program is saved inside the framework's own functions", function()
+  function GF.api.pause() GF.wait1 "go" return "resolved" end
+  function GF.notify.shown() GF.wait1 "go" end
+  function GF.api.story()
+    GF.foreach({ 1, 2 }, function() GF.call("shown") end)
+    local row = setmetatable({ __field = { "pause" } }, GF.o_meta)
+    outcome = row.field .. GF.call { "pause" }
+  end
+  GF.start_program "story"
+  for _ = 1, 4 do
+    t.frames()
+    GF.Save()
+    assert(GF.Load(SCENARIO, 1) and outcome == nil)
+    GF.trig_event "go"
+  end
+  t.frames()
+  t.equal({ outcome, GF.IsNotiCall() }, { "resolvedresolved", false })
+end)
+
 t.case("a program can load, and wait while the screens are restored", function()
   steps = {}
   function GF.api.story()
