@@ -10,10 +10,13 @@ GF.isKorvath = true -- a game, as opposed to a launcher or a tool
 SAVE_EVENT_LIST = {}
 SAVE_EVENT_COUNT_LIST = {}
 
+SERVER_EVENT_SYNC = false -- progress is kept on this machine, not on a server
+
 GF.SetResourceSize(1280, 720)
 GF.loadGrid9(require "o_image")
 
 require "p_common"
+require "p_saves"
 require "p_story"
 require "n_story"
 

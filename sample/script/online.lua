@@ -14,7 +14,10 @@ function GF.net_msg_pack(request)
 end
 
 function GF.netMessage(name, ...)
-  if name == "get_player_status" then print("Online as player", GF.player_id) end
+  if name == "get_player_status" then
+    print("Online as player", GF.player_id)
+    GF.call("open_saves")
+  end
   GF.net_send(PROTOCOL_IDS[name], { ... })
 end
 

@@ -17,6 +17,11 @@ widgets.text(status, "hero", { 0, 0, 256, 56 }, { size = 24, align = widgets.LEF
 widgets.text(status, "coins", { 0, 0, 256, 56 },
   { size = 24, color = widgets.GOLD, align = widgets.RIGHT })
 
+widgets.button(root, "Save", { -208, 304, 112, 56 }, function() GF.call("save_game") end)
+widgets.button(root, "Load", { -84, 304, 112, 56 }, function() GF.call("load_game") end)
+widgets.text(root, "notice", { 96, 304, 200, 56 },
+  { size = 22, color = widgets.GOLD, align = widgets.LEFT })
+
 local dialogue = widgets.panel(root, "dialogue", { 0, -256, 1160, 152 })
 widgets.text(dialogue, "speaker", { 0, 44, 1096, 32 },
   { size = 24, color = widgets.GOLD, align = widgets.LEFT })

@@ -29,6 +29,13 @@ function c_story:show_line(speaker, text)
   GF.Tween("alpha", 200, line, 255)
 end
 
+function c_story:show_notice(text)
+  local notice = self.obj.getChildByName("notice")
+  notice.text = text
+  notice.alpha = 255
+  GF.Tween("alpha", 3000, notice, 0)
+end
+
 function c_story:await_click(awaited)
   self.obj.mouseEnabled = awaited
   self.dialogue.getChildByName("hint").visible = awaited

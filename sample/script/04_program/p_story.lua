@@ -85,7 +85,10 @@ function GF.api.scene_crossing()
     GF.call("say", FERRYMAN, "That is not " .. FARE .. " coins. The fishers could use a hand.")
     return "scene_landing"
   end
+  return "scene_river" -- a scene of its own, so that a load does not charge the fare again
+end
 
+function GF.api.scene_river()
   if GF.call("carries", LANTERN) then
     GF.call("say", false, "You hold your lantern over the bow, and the fish follow it across.")
   else

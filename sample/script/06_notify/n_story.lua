@@ -38,3 +38,18 @@ end
 function GF.notify.close_shop()
   GF.removeUI("v_shop")
 end
+
+function GF.notify.notice(text)
+  screen():show_notice(text)
+end
+
+-- After a load. Screens are not saved, but the cases that the story waits on say what they showed.
+GF.notify["系统_还原界面"] = function()
+  GF.removeUI("v_shop")
+  screen():clear_answers()
+  screen():await_click(false)
+  screen():setData()
+  for _, event in ipairs { "dialogue", "choice", "buy" } do
+    for _, case in ipairs(GF.get_case(event, {})) do GF.noti_call(event, case) end
+  end
+end
