@@ -7,6 +7,7 @@
 #include "script/modules.h"
 #include "support/locations.h"
 #include "support/script_fixture.h"
+#include "support/temp_dir.h"
 
 namespace gf::testing {
 namespace {
@@ -59,8 +60,11 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   try {
     if (argc < 2) throw std::invalid_argument("usage: gf_script_tests FILE [TEXT]");
-    return gf::testing::run_file(std::filesystem::canonical(argv[1]), argc > 2 ? argv[2] : "") ? 0
-                                                                                               : 1;
+    const auto file = std::filesystem::canonical(argv[1]);
+    // Some functions write where a script tells them, relative to the working folder.
+    const gf::testing::TempDir working_folder;
+    std::filesystem::current_path(working_folder.path());
+    return gf::testing::run_file(file, argc > 2 ? argv[2] : "") ? 0 : 1;
   } catch (const std::exception& error) {
     fmt::print(stderr, "{}\n", error.what());
     return 1;
