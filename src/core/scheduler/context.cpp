@@ -141,7 +141,9 @@ void Context::remove_indexed(Value coroutine) const {
   for_each_indexed(*entries, coroutine, [&](Table entry, Table home) {
     if (home == queued.list()) return queued.remove_all(entry);
     matched.remove_all(entry);
-    for (Integer at = home.find(entry); at != 0; at = home.find(entry, at)) home.remove(at);
+    // The index holds a pair for each time the entry was put in its list, so one removal a pair
+    // leaves none behind; a search past the first would walk the whole list at every resume.
+    if (const Integer at = home.find(entry); at != 0) home.remove(at);
   });
   for (Integer i = entries->size(); i > 0; --i) entries->raw_set(i, script::nil);
 }
