@@ -30,6 +30,14 @@ t.case("the first tick puts up the screen and queues the fetch", function()
   t.equal(shown(), { false, "正在检查更新" })
 end)
 
+t.case("the start-up runs the new layout with the flag false, and adds the launcher's folder", function()
+  t.equal({ NEW_DATA_TEST_QRB, SAVE_EVENT_LIST, SAVE_EVENT_COUNT_LIST }, { false, {}, {} })
+  t.equal({ GF.GetCanSave(), GF.GetCurSaveIdx(), GF.PrepareSave }, { false, 1, nil })
+  t.equal({ Config.W, Config.H, Config.HALF_W, Config.HALF_H }, { 1280, 720, 640, 360 })
+  t.equal({ g_dir[0x3010000], g_dir[0x3000000], g_dir[0x8000000] }, { "framelist/effect", "framelist", "shader" })
+  t.equal(GF.misc()["项目信息"][1]["项目名称"], "Tavrelle")
+end)
+
 t.case("format_percent reads the three characters before the sign", function()
   for _, row in ipairs {
     { "net  45% idx   5%", "net", 45 }, { "net  45% idx   5%", "idx", 5 },
