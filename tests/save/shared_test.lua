@@ -45,6 +45,13 @@ t.case("the configuration keeps what its file held", function()
   t.expect_printed "is damaged"
 end)
 
+in_both("ResetSave has the data tables loaded afresh in the older layout only", function(is_new)
+  local roles = require "o_role"
+  GF.ResetSave()
+  t.equal({ require "o_role" == roles, package.loaded.gf == GF, package.loaded.o_role ~= nil },
+    { is_new, true, true })
+end)
+
 in_both("the platform information goes to its file and the server, and back", function(is_new)
   GF.InitGlobalInfo()
   local defaults = GF.GetSaveGlobalInfo()
