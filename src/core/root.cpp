@@ -52,7 +52,7 @@ Table open_root(State state) {
 
   state.require("const");
   state.require(new_layout_flag(state).is_false() ? "gfsave" : "gfsave_newdata");
-  for (const char* module : kLoadOrder) state.require_if_present(module);
+  for (const char* module : kLoadOrder) state.require(module);
 
   engine::publish_resource_tables(state.require("dir").as<Table>());
   script::Library(state.globals(), "_G").define("DB_EVAL", expand_record_macros);

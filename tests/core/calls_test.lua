@@ -92,3 +92,19 @@ t.case("main walks the growing hook list until a hook ends the frame", function(
   GF.main(2)
   t.equal(calls, { 2, 2, { 0, "mainloop", "" } })
 end)
+
+t.case("a module of the load order that cannot be found stops the loading", function()
+  local searchers = package.searchers
+  package.searchers = { function(name)
+    if name == "gfview" then return "\n\tno such module here" end
+    for _, search in ipairs(searchers) do
+      local found, extra = search(name)
+      if type(found) == "function" then return found, extra end
+    end
+  end }
+  package.loaded.gf, package.loaded.gfview = nil, nil
+  local ok, message = pcall(require, "gf")
+  package.searchers = searchers
+  t.equal(ok, false)
+  t.contains(message, "module 'gfview' not found")
+end)
