@@ -13,10 +13,17 @@ function GF.net_msg_pack(request)
   return json.encode(request)
 end
 
+-- A player who is online keeps their saves in a folder of their own, so the story that began
+-- before the login is the player's own only when they have none there. The gate may accept the
+-- game again later, after a reconnect was given up; by then the story is the player's, and stays.
+local taken_up = false
+
 function GF.netMessage(name, ...)
   if name == "get_player_status" then
     print("Online as player", GF.player_id)
     GF.call("open_saves")
+    if not taken_up then GF.call("load_game") end
+    taken_up = true
   end
   GF.net_send(PROTOCOL_IDS[name], { ... })
 end

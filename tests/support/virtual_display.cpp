@@ -57,11 +57,21 @@ void VirtualDisplay::ask_window_to_close() const {
 }
 
 std::uint32_t VirtualDisplay::color_at(int x, int y) const {
-  XImage* image =
-      XGetImage(connection_, DefaultRootWindow(connection_), x, y, 1, 1, AllPlanes, ZPixmap);
-  const auto color = static_cast<std::uint32_t>(XGetPixel(image, 0, 0) & 0xffffff);
+  return picture({x, y, 1, 1}).front();
+}
+
+std::vector<std::uint32_t> VirtualDisplay::picture(Area area) const {
+  XImage* image = XGetImage(connection_, DefaultRootWindow(connection_), area.x, area.y, area.width,
+                            area.height, AllPlanes, ZPixmap);
+  std::vector<std::uint32_t> colors;
+  colors.reserve(static_cast<std::size_t>(area.width) * area.height);
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x) {
+      colors.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xffffff));
+    }
+  }
   XDestroyImage(image);
-  return color;
+  return colors;
 }
 
 Window VirtualDisplay::window() const {

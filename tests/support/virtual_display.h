@@ -28,6 +28,12 @@ class VirtualDisplay {
 
   std::uint32_t color_at(int x, int y) const;  // 0xRRGGBB
 
+  struct Area {
+    int x, y, width, height;
+  };
+  // What the screen shows there, row by row, as color_at() would give it.
+  std::vector<std::uint32_t> picture(Area area) const;
+
  private:
   unsigned long window() const;
 
