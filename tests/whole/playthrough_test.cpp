@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "net/game_servers.h"
@@ -42,9 +43,9 @@ class Playthrough : public ::testing::TestWithParam<std::string> {
     environment.push_back("GF_SAMPLE_LAYOUT=" + GetParam());
     auto game = std::make_unique<Process>(
         std::vector<std::string>{binary_dir() / "gf", "--write-dir", dir / "write"}, environment);
-    EXPECT_TRUE(
-        game->wait_for_output(fmt::format("Online as player\t{}\n", LoginServer::kPlayerId)))
-        << game->output();
+    if (!game->wait_for_output(fmt::format("Online as player\t{}\n", LoginServer::kPlayerId))) {
+      throw std::runtime_error("the game did not log in: " + game->kill().out);
+    }
     display.place_window(1280, 720);
     return game;
   }
@@ -52,10 +53,11 @@ class Playthrough : public ::testing::TestWithParam<std::string> {
   // What the area shows once it has stopped changing, such as after a line has faded in.
   Picture settled(Area area) const {
     Picture last = display.picture(area);
-    EXPECT_TRUE(eventually([&] {
+    const bool still = eventually([&] {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       return std::exchange(last, display.picture(area)) == last;
-    }));
+    });
+    if (!still) throw std::runtime_error("the screen does not settle");
     return last;
   }
 
@@ -63,11 +65,14 @@ class Playthrough : public ::testing::TestWithParam<std::string> {
     return eventually([&] { return display.picture(area) == picture; });
   }
 
-  // Clicks there, and waits until the area shows something else and has settled.
+  // Clicks there, and waits until the area shows something else and has settled. A click that
+  // changes nothing ends the test: all that would follow depends on it.
   Picture click(const char* place, Area changed) const {
     const Picture before = settled(changed);
     display.act(fmt::format("mousemove {} click 1", place));
-    EXPECT_TRUE(eventually([&] { return display.picture(changed) != before; })) << place;
+    if (!eventually([&] { return display.picture(changed) != before; })) {
+      throw std::runtime_error(fmt::format("a click at {} changed nothing", place));
+    }
     return settled(changed);
   }
 
@@ -109,8 +114,8 @@ TEST_P(Playthrough, InstallUpdatePlayOnlineSaveLoseTheProcessAndGoOn) {
   }
 
   const std::unique_ptr<Process> game = start();
-  EXPECT_TRUE(shows(kPurse, saved_purse)) << "the purse is not as it was saved";
-  EXPECT_TRUE(shows(kAnswers, landing)) << "the story is not where it was saved";
+  ASSERT_TRUE(shows(kPurse, saved_purse)) << "the purse is not as it was saved";
+  ASSERT_TRUE(shows(kAnswers, landing)) << "the story is not where it was saved";
   EXPECT_EQ(earn_wages(landing), later_purse) << "the story does not go on from the save";
 
   display.ask_window_to_close();
