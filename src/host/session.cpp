@@ -1,6 +1,7 @@
 #include "host/session.h"
 
 #include "core/modules.h"
+#include "debugger/modules.h"
 #include "launcher/modules.h"
 #include "net/modules.h"
 #include "profile/modules.h"
@@ -31,6 +32,7 @@ void add_framework_modules(script::State state) {
   profile::add_modules(state);
   net::add_modules(state);
   save::add_modules(state);
+  debugger::add_modules(state);
 }
 
 }  // namespace

@@ -1,0 +1,381 @@
+#include "debugger/debugger.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+
+#include "debugger/tabson.h"
+
+namespace gf::debugger {
+namespace {
+
+using script::HookEvent;
+using script::State;
+
+constexpr std::chrono::milliseconds kPollInterval{1};
+// The clock is read only every so many events.
+constexpr unsigned kEventsPerClockReading = 8;
+constexpr double kPauseWait = 0.1;
+constexpr std::size_t kMostPrintSites = 4096;
+
+constexpr std::string_view kControlPrefix = "$debugger.";
+constexpr std::string_view kConsolePrefix = "$console.";
+
+const Datum& field(const Datum& map, const char* key) {
+  static const Datum kNone;
+  if (!map.is_object()) return kNone;
+  const auto found = map.find(key);
+  return found != map.end() ? *found : kNone;
+}
+
+std::optional<int> level_of(const Datum& item) {
+  const Datum& level = field(item, "level");
+  if (!level.is_number_integer()) return std::nullopt;
+  return level.get<int>();
+}
+
+std::string text_of(const Datum& item, const char* key) {
+  const Datum& text = field(item, key);
+  return text.is_string() ? text.get<std::string>() : "";
+}
+
+std::optional<Datum> plain_datum(script::Value value) {
+  if (value.is_boolean()) return Datum(static_cast<bool>(value));
+  if (value.is_integer()) return Datum(value.as<script::Integer>());
+  if (value.is_number()) return Datum(value.as<double>());
+  if (value.is_string()) return Datum(std::string(value.as<std::string_view>()));
+  return std::nullopt;
+}
+
+bool is_probe_in(const Step& step, std::string_view prefix) {
+  return step.is_probe() && step.name && step.name->starts_with(prefix);
+}
+
+std::string hook_event_name(const HookEvent& event) {
+  return event.is_tail_call() ? "tail call" : "call";
+}
+
+// A native function that its caller did not name is no event of the host's program.
+bool is_unnamed_native(const HookEvent& event) {
+  return event.is_native() && event.call_site_name() == nullptr;
+}
+
+}  // namespace
+
+Debugger::Debugger(script::Vm& debug_vm, DebuggerConfig config, Clock clock)
+    : debug_vm_(debug_vm),
+      session_(std::move(config.session), IoStream(config.host, config.port)),
+      pause_on_start_(config.pause_on_start),
+      clock_(std::move(clock)) {}
+
+void Debugger::start(State host) {
+  session_.start();
+  if (!pause_on_start_) return;
+  // Pauses where the host's call that started the debugger returns.
+  const Environ here(host, {});
+  const Step& step = here.step();
+  session_.behavior().insert_pause_breakpoint(
+      {{"event", "return"}, {"func", "start"}, {"file", step.file}, {"line", step.line}}, 1);
+}
+
+void Debugger::attach(State host) {
+  interest_ = wanted_interest();
+  interest_revision_ = session_.behavior().breakpoints_revision();
+  subscription_.emplace(host, *this, interest_);
+}
+
+std::string Debugger::mask() const {
+  const script::HookInterest interest = wanted_interest();
+  std::string letters = "c";
+  if (interest.returns) letters += 'r';
+  if (interest.lines != script::HookInterest::Lines::None) letters += 'l';
+  return letters;
+}
+
+script::HookInterest Debugger::wanted_interest() const {
+  const Behavior& behavior = session_.behavior();
+  script::HookInterest interest;
+  // The print handler always needs calls.
+  interest.calls = true;
+  interest.returns = behavior.pace().has_value() || behavior.has_trapper() ||
+                     (pause_on_start_ && behavior.breakpoints().empty());
+  for (const Breakpoint& breakpoint : behavior.breakpoints()) {
+    if (breakpoint.event == "return") interest.returns = true;
+    if (breakpoint.event == "line") interest.lines = script::HookInterest::Lines::Chosen;
+  }
+  if (behavior.pace()) interest.lines = script::HookInterest::Lines::All;
+  return interest;
+}
+
+void Debugger::update_interest() {
+  if (!subscription_) return;
+  const script::HookInterest wanted = wanted_interest();
+  const int revision = session_.behavior().breakpoints_revision();
+  if (wanted == interest_ && revision == interest_revision_) return;
+  interest_ = wanted;
+  interest_revision_ = revision;
+  subscription_->set_interest(interest_);
+}
+
+bool Debugger::wants_lines_in(const script::Definition& definition) const {
+  const std::string chunk(definition.chunk_name);
+  for (const Breakpoint& breakpoint : session_.behavior().breakpoints()) {
+    if (breakpoint.event != "line" || !breakpoint.file || !breakpoint.line) continue;
+    if (!is_same_source(*breakpoint.file, chunk)) continue;
+    const bool is_main_chunk = definition.first_line == 0;
+    if (is_main_chunk ||
+        (*breakpoint.line >= definition.first_line && *breakpoint.line <= definition.last_line)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void Debugger::poll_now_and_then() {
+  if (++events_ % kEventsPerClockReading != 0) return;
+  const auto now = clock_();
+  if (now - last_poll_ < kPollInterval) return;
+  last_poll_ = now;
+  session_.sync(0);
+  update_interest();
+}
+
+bool Debugger::is_print_site(const HookEvent& event) {
+  const void* site = event.call_site();
+  if (site == nullptr) {
+    const char* name = event.call_site_name();
+    return name != nullptr && std::string_view(name) == "print";
+  }
+  if (const auto known = print_sites_.find(site); known != print_sites_.end()) {
+    return known->second;
+  }
+  if (print_sites_.size() >= kMostPrintSites) print_sites_.clear();
+  const char* name = event.call_site_name();
+  return print_sites_[site] = name != nullptr && std::string_view(name) == "print";
+}
+
+void Debugger::on_call(const HookEvent& event) {
+  poll_now_and_then();
+  const Behavior& behavior = session_.behavior();
+  bool wanted = behavior.pace().has_value() || (event.is_native() && is_print_site(event));
+  for (const Breakpoint& breakpoint : behavior.breakpoints()) {
+    wanted = wanted || breakpoint.event == "call" || breakpoint.event == "tail call";
+  }
+  if (!wanted || is_unnamed_native(event)) return;
+  Environ here(event.state(),
+               {hook_event_name(event), std::nullopt, Place{event.coroutine(), event.height()}});
+  handle(here);
+}
+
+void Debugger::on_return(const HookEvent& event) {
+  poll_now_and_then();
+  if (is_unnamed_native(event)) return;
+  Environ here(event.state(), {"return", std::nullopt, Place{event.coroutine(), event.height()}});
+  handle(here);
+}
+
+void Debugger::on_line(const HookEvent& event) {
+  poll_now_and_then();
+  Environ here(event.state(), {"line", std::nullopt, Place{event.coroutine(), event.height()}});
+  handle(here);
+}
+
+void Debugger::probe(State host, const std::string& name, script::Values arguments) {
+  session_.sync(0);
+  update_interest();
+  Environ here(host, {name, arguments, std::nullopt});
+  handle(here);
+}
+
+void Debugger::handle(Environ& here) {
+  try {
+    if (is_probe_in(here.step(), kControlPrefix)) handle_control(here);
+    interact(here);
+    forward_print(here);
+    if (is_probe_in(here.step(), kConsolePrefix)) forward_console(here);
+  } catch (const std::exception& failure) {
+    // The debugger's own trouble must not stop the game.
+    std::fprintf(stderr, "debugger: %s\n", failure.what());
+  }
+  update_interest();
+}
+
+Sandbox Debugger::sandbox_for(Environ& here, int stack_offset) {
+  return Sandbox(
+      here,
+      [this](const std::string& type, Datum values, Datum stacks) {
+        send_console(type, std::move(values), std::move(stacks));
+      },
+      print_type(), stack_offset);
+}
+
+std::string Debugger::print_type() {
+  const Datum& type = field(field(session_.storage(), "pretty_print"), "type");
+  return type.is_string() ? type.get<std::string>() : "log";
+}
+
+void Debugger::send_console(const std::string& type, Datum values, Datum stacks) {
+  session_.message("consoleApi",
+                   {{"value", std::move(values)}, {"type", type}, {"stacks", std::move(stacks)}});
+}
+
+void Debugger::handle_control(Environ& here) {
+  const Step& step = here.step();
+  const std::string action = step.name->substr(kControlPrefix.size());
+  const script::Values arguments = here.arguments();
+  if (action == "idling") {
+    session_.heartbeat();
+    session_.sync(0);
+  } else if (action == "start") {
+    session_.start();
+  } else if (action == "stop") {
+    session_.stop();
+  } else if (action == "restart") {
+    session_.restart();
+  } else if (action == "setopt") {
+    const auto key = arguments[0].try_as<std::string>();
+    const auto fields = arguments[1].try_as<script::Table>();
+    if (!key || !fields) return;
+    Datum& option = session_.storage()[*key];
+    if (!option.is_object()) option = Datum::object();
+    for (auto [name, value] : fields->pairs()) {
+      const auto text = name.try_as<std::string>();
+      if (auto plain = plain_datum(value); text && plain) option[*text] = std::move(*plain);
+    }
+  } else if (action == "repl") {
+    const auto options = arguments[0].try_as<script::Table>();
+    const bool debug_print = options && static_cast<bool>(options->raw("debug_print"));
+    Sandbox sandbox = sandbox_for(here, 1);
+    answer_repl(sandbox, debug_print);
+  } else if (action == "pause") {
+    Datum props = {{"event", "return"}, {"file", step.file}, {"line", step.line}};
+    if (step.func) props["func"] = *step.func;
+    session_.behavior().insert_pause_breakpoint(props, 1);
+  } else if (action == "print_behavior") {
+    const std::string text = session_.behavior().to_string();
+    debug_vm_.run([&](State debug) { debug.globals()["print"](text); });
+  }
+}
+
+void Debugger::interact(Environ& here) {
+  Behavior& behavior = session_.behavior();
+  const Step& step = here.step();
+  if (behavior.match_skip_situation(step) || behavior.match_skip_blackbox(step)) return;
+  Sandbox sandbox = sandbox_for(here);
+  bool pausing = false;
+  if (const Breakpoint* breakpoint = behavior.match_pause_breakpoint(step)) {
+    // Copied: evaluating it may send, and so poll, and so replace the breakpoints.
+    const std::optional<std::string> condition = breakpoint->cond;
+    pausing = !condition || condition->empty() || condition_holds(sandbox, *condition);
+  }
+  pausing = pausing || behavior.match_pause_trapper(step) || behavior.match_pause_pace(step);
+  if (!pausing) {
+    behavior.trace_step(step);
+    return;
+  }
+  pause(here, sandbox);
+}
+
+bool Debugger::condition_holds(Sandbox& sandbox, const std::string& code) {
+  bool holds = false;
+  debug_vm_.run([&](State debug) {
+    const Sandbox::Outcome outcome = sandbox.eval(debug, code, 1);
+    holds = outcome.ok && static_cast<bool>(outcome.value);
+  });
+  return holds;
+}
+
+void Debugger::pause(Environ& here, Sandbox& sandbox) {
+  Behavior& behavior = session_.behavior();
+  const Datum stacks = here.stacks();
+  behavior.execute_pause(stacks, here.step().place);
+  session_.message("executePaused", {{"stacks", stacks}, {"step", here.step().to_datum()}});
+  while (behavior.is_pausing()) {
+    if (!session_.is_ready()) {
+      // A lost link or a stopped session lets the host run on.
+      behavior.execute_resume();
+      break;
+    }
+    session_.sync(kPauseWait);
+    answer_scopes(here);
+    answer_watches(sandbox);
+  }
+  session_.message("executeResumed");
+}
+
+void Debugger::answer_scopes(Environ& here) {
+  while (std::optional<Datum> item = session_.behavior().next_scope_query()) {
+    const std::optional<int> level = level_of(*item);
+    const std::string type = text_of(*item, "type");
+    Datum value = Datum::object();
+    if (level && (type == "locals" || type == "upvalues")) {
+      debug_vm_.run([&](State debug) {
+        const script::Table dict =
+            type == "locals" ? here.locals_dict(debug, *level) : here.upvalues_dict(debug, *level);
+        for (auto [name, local] : dict.pairs()) {
+          Datum structure = dump(local);
+          structure["vmtype"] = "host";
+          value[std::string(name.as<std::string_view>())] = std::move(structure);
+        }
+      });
+    }
+    (*item)["value"] = std::move(value);
+    session_.message("stackScope", *item);
+  }
+}
+
+void Debugger::answer_watches(Sandbox& sandbox) {
+  while (std::optional<Datum> item = session_.behavior().next_watch_query()) {
+    const std::string code = text_of(*item, "code");
+    const int level = level_of(*item).value_or(1);
+    debug_vm_.run([&](State debug) {
+      const Sandbox::Outcome outcome = sandbox.eval(debug, code, level);
+      (*item)["error"] = !outcome.ok;
+      (*item)["value"] = dump_marked(outcome.value);
+    });
+    session_.message("stackWatch", *item);
+  }
+}
+
+void Debugger::answer_repl(Sandbox& sandbox, bool debug_print) {
+  while (std::optional<Datum> item = session_.behavior().next_repl_query()) {
+    const std::string code = text_of(*item, "code");
+    debug_vm_.run([&](State debug) {
+      if (debug_print) debug.globals()["print"](fmt::format("<replcode>\n{}\n</replcode>", code));
+      // The caller of the probe function.
+      const Sandbox::Outcome outcome = sandbox.eval(debug, code, 2);
+      (*item)["error"] = !outcome.ok;
+      (*item)["value"] = dump_marked(outcome.value);
+    });
+    session_.message("repl", *item);
+  }
+}
+
+Datum Debugger::host_values(Environ& here) {
+  Datum values = Datum::array();
+  debug_vm_.run([&](State debug) {
+    for (const script::Value value : here.locals_array(debug, 1).elements()) {
+      Datum structure = dump(value);
+      structure["vmtype"] = "host";
+      values.push_back(std::move(structure));
+    }
+  });
+  return values;
+}
+
+void Debugger::forward_print(Environ& here) {
+  const Step& step = here.step();
+  if (!step.is_call() || !step.native_scope || step.func != "print") return;
+  const Datum& mute = field(field(session_.storage(), "pretty_print"), "mute");
+  if (mute.is_boolean() && mute.get<bool>()) return;
+  Datum stacks = Datum::array();
+  if (const auto caller = here.stack(2)) stacks.push_back(caller->to_datum());
+  send_console(print_type(), host_values(here), std::move(stacks));
+}
+
+void Debugger::forward_console(Environ& here) {
+  const std::string type = here.step().name->substr(kConsolePrefix.size());
+  send_console(type, host_values(here), here.stacks());
+}
+
+}  // namespace gf::debugger

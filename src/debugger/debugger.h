@@ -1,0 +1,93 @@
+// The debugger: it sees the host's events through the shared debug hook and the probes that the
+// host raises, and for each runs its handlers in a fixed order: the "$debugger." probes, the
+// interactive handler (skip, step or pause), the forwarding of the host's print, and the
+// "$console." probes.
+//
+// A pause is a hook or a probe that does not return until the front end resumes the host. Work on
+// values happens in the debug VM, which holds the host snapshots and runs the sandbox.
+//
+// The host must stay playable while attached: events are filtered here before any of them is
+// described, line events are asked for only in functions that hold a line breakpoint (or
+// everywhere while stepping), and while the host runs the link is polled at most about once a
+// millisecond. Probes, sends and pauses always poll.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "debugger/environ.h"
+#include "debugger/sandbox.h"
+#include "debugger/session.h"
+#include "script/debug_hook.h"
+#include "script/vm.h"
+
+namespace gf::debugger {
+
+struct DebuggerConfig {
+  std::string host = "127.0.0.1";
+  std::uint16_t port = 0;
+  SessionConfig session;
+  bool pause_on_start = false;
+};
+
+class Debugger : public script::HookTool {
+ public:
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+  Debugger(script::Vm& debug_vm, DebuggerConfig config,
+           Clock clock = std::chrono::steady_clock::now);
+
+  // Holds the host through the handshake and the preparation.
+  void start(script::State host);
+  // Hooks the host for the events that the rules need.
+  void attach(script::State host);
+  void probe(script::State host, const std::string& name, script::Values arguments);
+
+  Session& session() { return session_; }
+  // "c" for calls, "r" for returns, "l" for lines.
+  std::string mask() const;
+
+  void on_call(const script::HookEvent& event) override;
+  void on_return(const script::HookEvent& event) override;
+  void on_line(const script::HookEvent& event) override;
+  bool wants_lines_in(const script::Definition& definition) const override;
+
+ private:
+  void handle(Environ& here);
+  void handle_control(Environ& here);
+  void interact(Environ& here);
+  void forward_print(Environ& here);
+  void forward_console(Environ& here);
+
+  Sandbox sandbox_for(Environ& here, int stack_offset = 0);
+  bool condition_holds(Sandbox& sandbox, const std::string& code);
+  void pause(Environ& here, Sandbox& sandbox);
+  void answer_scopes(Environ& here);
+  void answer_watches(Sandbox& sandbox);
+  void answer_repl(Sandbox& sandbox, bool debug_print);
+  void send_console(const std::string& type, Datum values, Datum stacks);
+  Datum host_values(Environ& here);
+  std::string print_type();
+
+  bool is_print_site(const script::HookEvent& event);
+  void poll_now_and_then();
+  script::HookInterest wanted_interest() const;
+  void update_interest();
+
+  script::Vm& debug_vm_;
+  Session session_;
+  bool pause_on_start_;
+  Clock clock_;
+  std::optional<script::HookSubscription> subscription_;
+  script::HookInterest interest_;
+  int interest_revision_ = -1;
+  std::unordered_map<const void*, bool> print_sites_;
+  unsigned events_ = 0;
+  std::chrono::steady_clock::time_point last_poll_;
+};
+
+}  // namespace gf::debugger

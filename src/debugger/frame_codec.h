@@ -1,0 +1,36 @@
+// The frames of the link: a 4-byte little-endian length, then that many bytes of one MessagePack
+// value, in both directions. A frame from the front end holds [op, args].
+//
+// Everything here is plain C++ over byte buffers, so that the decoder can be driven by a fuzzer.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "debugger/datum.h"
+
+namespace gf::debugger {
+
+struct Command {
+  std::string op;
+  Datum args;  // null when the frame held only the op
+};
+
+// The payload behind its length.
+std::string dump_frame(std::string_view payload);
+// Cuts the complete frames off the front of `buffer`, which keeps the rest.
+std::vector<std::string> parse_frames(std::string& buffer);
+
+std::string encode(const Datum& value);
+// The first value that the bytes hold; none when they hold no valid MessagePack, or a value nested
+// too deeply or with map keys that are not texts.
+std::optional<Datum> decode(std::string_view bytes);
+
+// A payload that is not [op, args] with a text op is no command.
+std::optional<Command> decode_command(std::string_view payload);
+// Every command that the complete frames of `buffer` hold, in order; `buffer` keeps the rest.
+std::vector<Command> decode_frames(std::string& buffer);
+
+}  // namespace gf::debugger

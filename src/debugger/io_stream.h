@@ -1,0 +1,34 @@
+// The byte stream to the front end, over a non-blocking TCP socket.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/tcp_socket.h"
+
+namespace gf::debugger {
+
+class IoStream {
+ public:
+  IoStream(std::string host, std::uint16_t port) : host_(std::move(host)), port_(port) {}
+
+  // Waits up to a second for the connection.
+  bool open(std::string& error);
+  void close() { socket_.reset(); }
+  bool is_opened() const { return socket_ != nullptr; }
+
+  // Every byte is sent before it returns, unless the connection fails.
+  bool write(std::string_view data, std::string& error);
+  // Waits up to `timeout` seconds for something to arrive, then takes all that has. `data` gets
+  // what arrived, also when the call finds the connection closed.
+  bool read(double timeout, std::string& data, std::string& error);
+
+ private:
+  std::string host_;
+  std::uint16_t port_;
+  std::unique_ptr<platform::TcpSocket> socket_;
+};
+
+}  // namespace gf::debugger

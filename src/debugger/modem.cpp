@@ -1,0 +1,66 @@
+#include "debugger/modem.h"
+
+namespace gf::debugger {
+
+void Modem::connect() {
+  connected_ = false;
+  chunk_.clear();
+  pending_.clear();
+  stream_.close();
+  std::string error;
+  if (!stream_.open(error)) return;
+  connected_ = true;
+  if (on_connect) on_connect();
+}
+
+void Modem::disconnect() {
+  const bool was_connected = connected_;
+  connected_ = false;
+  chunk_.clear();
+  stream_.close();
+  if (was_connected && on_disconnect) on_disconnect();
+}
+
+void Modem::send(const std::string& op, const Datum& args) {
+  Datum frame = Datum::array({op});
+  if (!args.is_null()) frame.push_back(args);
+  if (write(dump_frame(encode(frame)))) recv(0);
+}
+
+void Modem::send(const std::string& op) {
+  send(op, nullptr);
+}
+
+bool Modem::write(const std::string& data) {
+  std::string error;
+  if (stream_.write(data, error)) return true;
+  disconnect();
+  return false;
+}
+
+bool Modem::recv(double timeout) {
+  std::string data;
+  std::string error;
+  const bool ok = stream_.read(timeout, data, error);
+  feed(data);
+  if (!ok) disconnect();
+  return ok;
+}
+
+void Modem::feed(std::string_view data) {
+  if (!data.empty()) {
+    chunk_ += data;
+    for (Command& command : decode_frames(chunk_)) pending_.push_back(std::move(command));
+  }
+  dispatch_pending();
+}
+
+void Modem::dispatch_pending() {
+  while (!pending_.empty()) {
+    const Command command = std::move(pending_.front());
+    pending_.pop_front();
+    if (on_command) on_command(command);
+  }
+}
+
+}  // namespace gf::debugger

@@ -1,0 +1,47 @@
+// Frames over the stream, and the commands that they carry.
+//
+// Commands are dispatched in the order in which they arrived, also when a command polls the link
+// itself: what one read brings is queued before any of it is dispatched, and a nested poll goes
+// on with that queue, so a second frame of the same read is not stranded behind the first.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "debugger/frame_codec.h"
+#include "debugger/io_stream.h"
+
+namespace gf::debugger {
+
+class Modem {
+ public:
+  explicit Modem(IoStream stream) : stream_(std::move(stream)) {}
+
+  std::function<void()> on_connect;
+  std::function<void()> on_disconnect;
+  std::function<void(const Command&)> on_command;
+
+  bool is_connected() const { return connected_; }
+
+  void connect();
+  void disconnect();
+  // Sent without arguments when args is null; then polls once.
+  void send(const std::string& op, const Datum& args);
+  void send(const std::string& op);
+  bool recv(double timeout = 0);
+
+  // Bytes as they came from the stream.
+  void feed(std::string_view data);
+
+ private:
+  bool write(const std::string& data);
+  void dispatch_pending();
+
+  IoStream stream_;
+  bool connected_ = false;
+  std::string chunk_;
+  std::deque<Command> pending_;
+};
+
+}  // namespace gf::debugger

@@ -1,0 +1,102 @@
+#include "debugger/session.h"
+
+namespace gf::debugger {
+namespace {
+
+constexpr double kWaitStep = 0.1;
+
+const Datum& field(const Datum& map, const char* key) {
+  static const Datum kNone;
+  if (!map.is_object()) return kNone;
+  const auto found = map.find(key);
+  return found != map.end() ? *found : kNone;
+}
+
+}  // namespace
+
+Session::Session(SessionConfig config, IoStream stream)
+    : config_(std::move(config)), modem_(std::move(stream)) {
+  modem_.on_connect = [this] {
+    state_ = kHandshaking;
+    modem_.send("handshake", path());
+    wait_while(kHandshaking);
+  };
+  modem_.on_disconnect = [this] { state_ = kInit; };
+  modem_.on_command = [this](const Command& command) { handle(command); };
+}
+
+std::string Session::path() const {
+  std::string query;
+  for (const auto& [key, value] : config_.args) {
+    if (!query.empty()) query += '&';
+    query += key + "=" + value;
+  }
+  return "/session/" + config_.id + "?" + query;
+}
+
+void Session::start() {
+  if (state_ != kInit) return;
+  state_ = kConnecting;
+  modem_.connect();
+}
+
+void Session::stop() {
+  if (state_ == kInit) return;
+  state_ = kInit;
+  modem_.disconnect();
+}
+
+void Session::restart() {
+  modem_.disconnect();
+  modem_.connect();
+}
+
+void Session::message(const std::string& method, const Datum& params) {
+  Datum record = {{"method", method}};
+  if (!params.is_null()) record["params"] = params;
+  modem_.send("message", record);
+}
+
+void Session::wait_while(State state) {
+  while (state_ == state) sync(kWaitStep);
+}
+
+void Session::handle(const Command& command) {
+  if (command.op == "handshaked") {
+    state_ = kPreparing;
+    message("sessionPrepare");
+    wait_while(kPreparing);
+  } else if (command.op == "message") {
+    handle_message(command.args);
+  }
+}
+
+void Session::handle_message(const Datum& message) {
+  const Datum& method = field(message, "method");
+  if (!method.is_string()) return;
+  const Datum& params = field(message, "params");
+  const auto& name = method.get_ref<const std::string&>();
+  if (name == "session.prepareInfo") {
+    if (!params.is_object()) return;
+    behavior_.set_skip_blackboxes(field(params, "blackboxes"));
+    behavior_.set_pause_breakpoints(field(params, "breakpoints"));
+    state_ = kReady;
+  } else if (name == "behavior.executeResume") {
+    behavior_.execute_resume();
+  } else if (params.is_array()) {
+    if (name == "behavior.setSkipBlackBoxes") behavior_.set_skip_blackboxes(params);
+    if (name == "behavior.setPauseBreakpoints") behavior_.set_pause_breakpoints(params);
+  } else if (params.is_null() || params.is_object()) {
+    // A rule of its own, or none to clear it.
+    if (name == "behavior.setSkipSituation") behavior_.set_skip_situation(params);
+    if (name == "behavior.setPauseTrapper") behavior_.set_pause_trapper(params);
+    if (name == "behavior.setPausePace") behavior_.set_pause_pace(params);
+  }
+  if (params.is_object()) {
+    if (name == "behavior.queryScope") behavior_.query_scope(params);
+    if (name == "behavior.queryWatch") behavior_.query_watch(params);
+    if (name == "behavior.queryRepl") behavior_.query_repl(params);
+  }
+}
+
+}  // namespace gf::debugger

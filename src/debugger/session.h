@@ -1,0 +1,57 @@
+// The debugger's connection to its front end: connecting, the handshake and the preparation,
+// and the front end's messages, which land in the rule set.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "debugger/behavior.h"
+#include "debugger/modem.h"
+
+namespace gf::debugger {
+
+struct SessionConfig {
+  std::string id;
+  // Query parameters, in the order in which the session path lists them.
+  std::vector<std::pair<std::string, std::string>> args;
+};
+
+class Session {
+ public:
+  enum State { kInit = 0, kConnecting = 1, kHandshaking = 2, kPreparing = 3, kReady = 4 };
+
+  Session(SessionConfig config, IoStream stream);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Holds the caller until the handshake and the preparation are over, or the link fails.
+  void start();
+  void stop();
+  void restart();
+
+  State state() const { return state_; }
+  bool is_ready() const { return state_ == kReady; }
+  std::string path() const;
+
+  void heartbeat() { modem_.send("heartbeat"); }
+  void message(const std::string& method, const Datum& params = nullptr);
+  void sync(double timeout = 0) { modem_.recv(timeout); }
+
+  Behavior& behavior() { return behavior_; }
+  const Behavior& behavior() const { return behavior_; }
+  // Option name to option table.
+  Datum& storage() { return storage_; }
+
+ private:
+  void handle(const Command& command);
+  void handle_message(const Datum& message);
+  void wait_while(State state);
+
+  SessionConfig config_;
+  Modem modem_;
+  Behavior behavior_;
+  State state_ = kInit;
+  Datum storage_ = Datum::object();
+};
+
+}  // namespace gf::debugger
