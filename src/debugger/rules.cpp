@@ -153,7 +153,9 @@ bool Pace::match(const Step& step) const {
   const bool over = below || (height == origin->height && !origin_replaced);
   if (step_type == "over") return over;
   if (step_type == "out") return below;
-  return over || (height > origin->height && !step.in_native);
+  // Also into a function that a tail call put in the place of the one that paused.
+  const bool inside = height > origin->height || (height == origin->height && origin_replaced);
+  return over || (inside && !step.in_native);
 }
 
 void Pace::trace(const Step& step) {

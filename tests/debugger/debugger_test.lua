@@ -44,10 +44,10 @@ t.case("the handshake names the session, and a line breakpoint with a condition 
   local handshake = frontend.received()[1]
   t.equal(handshake, { op = "handshake", args = "/session/game?a=1" })
 
-  frontend.on_pause {
+  frontend.on("executePaused", {
     { method = "behavior.queryScope", params = { level = 1, type = "locals", parrot = 7 } },
     { method = "behavior.executeResume" },
-  }
+  })
   local total = game [[
 local total = 0
 for i = 1, 3 do
@@ -66,4 +66,62 @@ return total
   t.equal(literals(scope.value).i, 2)
   t.equal(literals(scope.value).total, 1)
   t.equal(#messages("executeResumed"), 1)
+end)
+
+local STEPS = "@script/steps.lua"
+local steps_source = [[
+local function leaf(x)
+  return x + 1
+end
+local function tail(x)
+  return leaf(x)
+end
+local function fails()
+  error("no")
+end
+local function body()
+  local a = leaf(1)
+  local b = tail(a)
+  local ok = pcall(fails)
+  coroutine.yield()
+  return a + b
+end
+return body
+]]
+
+-- Runs the body in a coroutine that waits once, answering each of the first `count` pauses with
+-- a step of the kind; gives the line and event of every pause.
+local function stepping(lines, step_type, count)
+  local breakpoints = {}
+  for i, line in ipairs(lines) do breakpoints[i] = { event = "line", file = STEPS, line = line } end
+  start { breakpoints = breakpoints }
+  for _ = 1, count do
+    frontend.on("executePaused", {
+      { method = "behavior.setPausePace", params = { step_type = step_type } },
+      { method = "behavior.executeResume" },
+    })
+  end
+  local body = assert(load(steps_source, STEPS))()
+  local co = coroutine.wrap(body)
+  co()
+  t.equal(co(), 5)
+  local seen = {}
+  for _, pause in ipairs(messages("executePaused", count + 1)) do
+    seen[#seen + 1] = pause.step.line .. " " .. pause.step.event
+  end
+  return seen
+end
+
+t.case("over stops at the next line of the function, past tail calls, errors and waits", function()
+  t.equal(stepping({ 11 }, "over", 5),
+    { "11 line", "12 line", "13 line", "14 line", "15 line", "15 return" })
+end)
+
+t.case("into stops inside the script functions that a line calls, tail calls too", function()
+  t.equal(stepping({ 12 }, "into", 4), { "12 line", "5 line", "2 line", "2 return", "13 line" })
+end)
+
+t.case("out stops at the first step after the function has returned or raised", function()
+  t.equal(stepping({ 2, 8 }, "out", 5),
+    { "2 line", "12 line", "2 line", "13 line", "8 line", "13 return" })
 end)

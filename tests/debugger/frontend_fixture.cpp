@@ -3,14 +3,16 @@
 //
 //   local frontend = require "debug_frontend"
 //   local port = frontend.listen { breakpoints = { ... }, blackboxes = { ... } }
-//   frontend.on_pause { { method = "behavior.queryScope", params = { ... } }, ... }
-//   ... the host runs into a pause: the front end sends the next list given to on_pause, or
-//   "behavior.executeResume" when there is none; a list item { close = true } hangs up ...
+//   frontend.on("executePaused", { { method = "behavior.queryScope", params = { ... } }, ... })
+//   ... a message of that method arrives: the front end answers with the next list given for it;
+//   a pause with none left is resumed; an item { close = true } hangs up, { raw = bytes } sends
+//   bytes as they are ...
 //   frontend.messages "stackScope"  -- the params of each such message that arrived
 #include <poll.h>
 
 #include <atomic>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -91,9 +93,10 @@ class FrontEnd {
     return listener_.port();
   }
 
-  void on_pause(Datum replies) {
+  // The next message of the method is answered with these.
+  void on(const std::string& method, Datum replies) {
     const std::scoped_lock lock(mutex_);
-    pause_replies_.push_back(std::move(replies));
+    replies_[method].push_back(std::move(replies));
   }
 
   void send_message(Datum message) {
@@ -175,12 +178,15 @@ class FrontEnd {
     if (op != "message" || !args.contains("method")) return;
     const std::string method = args["method"].get<std::string>();
     if (method == "sessionPrepare" && !hurried_) write("message", prepare_message());
-    if (method != "executePaused") return;
-    Datum replies = Datum::array({Datum{{"method", "behavior.executeResume"}}});
-    if (!pause_replies_.empty()) {
-      replies = std::move(pause_replies_.front());
-      pause_replies_.pop_front();
+    std::deque<Datum>& waiting = replies_[method];
+    Datum replies = Datum::array();
+    if (!waiting.empty()) {
+      replies = std::move(waiting.front());
+      waiting.pop_front();
+    } else if (method == "executePaused") {
+      replies.push_back({{"method", "behavior.executeResume"}});
     }
+    if (replies.empty()) return;
     std::string bytes;
     for (const Datum& reply : replies) {
       if (reply.contains("close")) {
@@ -215,7 +221,7 @@ class FrontEnd {
   std::string chunk_;
   Datum prepare_info_;
   bool hurried_ = false;
-  std::deque<Datum> pause_replies_;
+  std::map<std::string, std::deque<Datum>> replies_;
   Datum received_ = Datum::array();
 };
 
@@ -232,7 +238,9 @@ Table open_frontend(State owner, TestHost& /*test*/) {
     }
     return frontend->listen(std::move(info), hurried);
   });
-  library.define("on_pause", [frontend](Table replies) { frontend->on_pause(to_datum(replies)); });
+  library.define("on", [frontend](std::string method, Table replies) {
+    frontend->on(method, to_datum(replies));
+  });
   library.define("send", [frontend](std::string method, Value params) {
     Datum message = {{"method", method}};
     if (!params.is_nil()) message["params"] = to_datum(params);
