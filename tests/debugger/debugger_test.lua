@@ -125,3 +125,127 @@ t.case("out stops at the first step after the function has returned or raised", 
   t.equal(stepping({ 2, 8 }, "out", 5),
     { "2 line", "12 line", "2 line", "13 line", "8 line", "13 return" })
 end)
+
+-- The node of a scope's value, and the record that it refers to.
+local function record_of(structure, node)
+  node = node or structure.root
+  return structure.refs[node.arg]
+end
+
+t.case("a scope describes cyclic values once, and runs none of the host's metamethods", function()
+  start { breakpoints = { { event = "line", file = GAME, line = 4 } } }
+  frontend.on("executePaused", {
+    { method = "behavior.queryScope", params = { level = 1, type = "locals", parrot = "l" } },
+    { method = "behavior.queryScope", params = { level = 1, type = "upvalues", parrot = "u" } },
+    { method = "behavior.executeResume" },
+  })
+  local touched = {}
+  local guarded = setmetatable({}, {
+    __index = function(_, key) touched[#touched + 1] = key end,
+    __pairs = function() touched[#touched + 1] = "pairs" end,
+    __tostring = function() touched[#touched + 1] = "tostring" return "" end,
+  })
+  game [[
+local cycle, guarded, outer = {}, ...
+cycle.self = cycle
+local x = outer
+return cycle
+]](guarded, 1 / 0)
+  t.equal(touched, {})
+
+  local scopes = messages("stackScope", 2)
+  local locals = scopes[1].parrot == "l" and scopes[1] or scopes[2]
+  local cycle = locals.value.cycle
+  t.equal(cycle.vmtype, "host")
+  local snapshot = record_of(cycle)
+  t.equal(snapshot.type, "table")
+  t.equal(#snapshot.items, 1)
+  t.equal(snapshot.items[1].key, { tag = "literal", arg = "self" })
+  t.equal(snapshot.items[1].value, cycle.root)
+  -- What the snapshot stands for is in its metatable.
+  local meta = {}
+  for _, item in ipairs(record_of(cycle, snapshot.metatable).items) do
+    meta[item.key.arg] = item.value.arg
+  end
+  t.equal(meta.__HOST_OBJ__, true)
+  t.equal(meta.__HOST_TYPE__, "table")
+  t.equal(locals.value.outer.root, { tag = "special", arg = "inf" })
+  t.equal(locals.value.guarded.root.tag, "reference")
+end)
+
+t.case("watches are tried as an expression first, and a compile error gives its message", function()
+  start { breakpoints = { { event = "line", file = GAME, line = 2 } } }
+  local function watch(code, parrot)
+    return { method = "behavior.queryWatch", params = { code = code, level = 1, parrot = parrot } }
+  end
+  frontend.on("executePaused", {
+    watch("math.abs(x)", 1), watch("x = 7", 2), watch("x", 3), watch("x +", 4), watch("io", 5),
+    watch("error('boom')", 6),
+    { method = "behavior.executeResume" },
+  })
+  local x = game [[
+local x = -3
+return x
+]]()
+  t.equal(x, -3)
+  local answers = {}
+  for _, answer in ipairs(messages("stackWatch", 6)) do answers[answer.parrot] = answer end
+  t.equal(answers[1].value.root, { tag = "literal", arg = 3 })
+  t.equal(answers[1].value.vmtype, "sandbox")
+  t.equal({ answers[2].error, answers[2].value.root }, { false, { tag = "literal" } })
+  -- The sandbox changed its own copy only.
+  t.equal(answers[3].value.root.arg, 7)
+  t.equal(answers[4].error, true)
+  t.contains(answers[4].value.root.arg, "eval:1:")
+  t.equal(answers[5].value.root, { tag = "literal" })
+  t.equal(answers[6].error, true)
+  t.contains(answers[6].value.root.arg, "boom")
+end)
+
+t.case("debugger.pause stops at the game's line, and debugger.repl sees the caller's locals", function()
+  start {}
+  frontend.on("executePaused", {
+    { method = "behavior.queryRepl", params = { code = "secret * 2", parrot = "r" } },
+    { method = "behavior.executeResume" },
+  })
+  game [[
+local secret = 21
+debugger.pause()
+debugger.repl()
+]]()
+  local paused = messages("executePaused")[1]
+  t.equal({ paused.step.file, paused.step.line, paused.step.func, paused.step.event },
+    { GAME, 2, "pause", "return" })
+  -- The stack begins with the probe's own native frame.
+  t.equal(paused.stacks[1], { file = "=[C]", line = -1, func = "pause" })
+  t.equal(paused.stacks[2], { file = GAME, line = 2, func = "(main)" })
+  local repl = messages("repl")[1]
+  t.equal({ repl.parrot, repl.error, repl.value.root.arg }, { "r", false, 42 })
+end)
+
+t.case("console output reaches the front end with its type and the game's line", function()
+  start {}
+  game [[
+console.warn("careful", { 1 })
+console.group()
+]]()
+  local output = messages("consoleApi", 2)
+  t.equal(output[1].type, "warning")
+  t.equal(#output[1].value, 2)
+  t.equal(output[1].value[1].root, { tag = "literal", arg = "careful" })
+  t.equal(output[1].value[1].vmtype, "host")
+  t.equal(output[1].stacks[2], { file = GAME, line = 1, func = "(main)" })
+  t.equal({ output[2].type, #output[2].value }, { "startGroup", 0 })
+end)
+
+t.case("a link lost during a pause lets the game run on", function()
+  start { breakpoints = { { event = "line", file = GAME, line = 2 } } }
+  frontend.on("executePaused", { { close = true } })
+  t.equal(game [[
+local x = 1
+return x + 1
+]](), 2)
+  t.equal(#messages "executePaused", 1)
+  -- Nothing waits for the front end any more.
+  debugger.pause()
+end)
