@@ -300,6 +300,11 @@ void Debugger::pause(Environ& here, Sandbox& sandbox) {
     answer_scopes(here);
     answer_watches(sandbox);
   }
+  // Those that came with the resume, even before the loop began.
+  if (session_.is_ready()) {
+    answer_scopes(here);
+    answer_watches(sandbox);
+  }
   session_.message("executeResumed");
 }
 

@@ -15,7 +15,7 @@ end
 
 -- The params of every message of this method that has reached the front end.
 local function messages(method, count)
-  frontend.wait_for(method, count or 1)
+  if count ~= 0 then frontend.wait_for(method, count or 1) end
   local found = {}
   for _, command in ipairs(frontend.received()) do
     if command.op == "message" and command.args.method == method then
@@ -23,6 +23,14 @@ local function messages(method, count)
     end
   end
   return found
+end
+
+-- Sends the bytes, and lets the debugger poll until it has read them.
+local function deliver(bytes)
+  local answered = #messages("repl", 0)
+  frontend.send_raw(bytes .. frontend.frame("message",
+    { method = "behavior.queryRepl", params = { code = "1", parrot = "delivered" } }))
+  repeat debugger.repl() until frontend.wait_for("repl", answered + 1, 20)
 end
 
 local function game(source)
@@ -248,4 +256,77 @@ return x + 1
   t.equal(#messages "executePaused", 1)
   -- Nothing waits for the front end any more.
   debugger.pause()
+end)
+
+t.case("both answers of the handshake in one read do not hold the game", function()
+  start { hurried = true, breakpoints = { { event = "line", file = GAME, line = 1 } } }
+  game "local x = 1"()
+  t.equal(#messages "executePaused", 1)
+end)
+
+t.case("frames that are no command, and rules without their props, are dropped", function()
+  start { breakpoints = { { event = "line", line = 2 }, { event = "call" }, { file = GAME } } }
+  local junk = {
+    "\3\0\0\0\193\193\193",                                 -- no MessagePack
+    frontend.frame "",                                       -- not an array
+    "\1\0\0\0\145" .. "\1\0\0\0\144",                         -- [[]] and []
+    frontend.frame("message", { method = "behavior.setPauseBreakpoints", params = 5 }),
+    frontend.frame("message", { method = "behavior.queryScope", params = "level" }),
+    frontend.frame("message", { params = {} }),
+    frontend.frame("message", { method = "behavior.setPauseBreakpoints",
+      params = { { event = "line", file = GAME, line = 3 } } }),
+  }
+  deliver(table.concat(junk))
+  t.equal(game [[
+local a = 1
+local b = 2
+return a + b
+]](), 3)
+  local paused = messages "executePaused"
+  t.equal(#paused, 1)
+  t.equal(paused[1].step.line, 3)
+end)
+
+t.case("breakpoints reach programs in pooled coroutines made before the debugger", function()
+  local GF = require "gf"
+  GF.SetMainloop(GF.main)
+  GF.api.warm_up = function() end
+  GF.start_program "warm_up"
+  t.frames()
+
+  start { breakpoints = { { event = "line", file = GAME, line = 3 } } }
+  frontend.on("executePaused", {
+    { method = "behavior.queryScope", params = { level = 1, type = "locals", parrot = 1 } },
+    { method = "behavior.executeResume" },
+  })
+  GF.api.story = game [[
+local GF = ...
+return function(n)
+  local doubled = n * 2
+  GF.wait1("never")
+end
+]](GF)
+  GF.start_program("story", 4)
+  t.frames()
+  t.equal(literals(messages("stackScope")[1].value).n, 4)
+end)
+
+t.case("the host's print is forwarded under its own name, unless muted", function()
+  start {}
+  local ran = game [[
+local print, say = ...
+print("seen", 1)
+say("not seen")
+debugger.setopt("pretty_print", { mute = true })
+print("muted")
+debugger.setopt("pretty_print", { mute = false, type = "info" })
+print("again")
+]]
+  ran(frontend.native_print(), frontend.native_print())
+  local output = messages("consoleApi", 2)
+  t.equal(#output, 2)
+  t.equal({ output[1].type, output[1].value[1].root.arg, output[1].value[2].root.arg },
+    { "log", "seen", 1 })
+  t.equal(output[1].stacks, { { file = GAME, line = 2, func = "ran" } })
+  t.equal({ output[2].type, output[2].value[1].root.arg }, { "info", "again" })
 end)

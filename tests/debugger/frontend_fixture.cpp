@@ -114,9 +114,9 @@ class FrontEnd {
     return received_;
   }
 
-  // Until `count` messages of the method have arrived, or ten seconds have passed.
-  bool wait_for(const std::string& method, std::size_t count) {
-    for (int tries = 0; tries < 1000; ++tries) {
+  // Until `count` messages of the method have arrived, or the patience has run out.
+  bool wait_for(const std::string& method, std::size_t count, int patience_ms) {
+    for (int tries = 0; tries <= patience_ms / 10; ++tries) {
       {
         const std::scoped_lock lock(mutex_);
         std::size_t seen = 0;
@@ -254,9 +254,13 @@ Table open_frontend(State owner, TestHost& /*test*/) {
   });
   library.define("received",
                  [frontend](State state) { return to_value(state, frontend->received()); });
-  library.define("wait_for", [frontend](std::string method, std::optional<int> count) {
-    return frontend->wait_for(method, static_cast<std::size_t>(count.value_or(1)));
+  library.define("wait_for", [frontend](std::string method, std::optional<int> count,
+                                        std::optional<int> patience_ms) {
+    return frontend->wait_for(method, static_cast<std::size_t>(count.value_or(1)),
+                              patience_ms.value_or(10'000));
   });
+  // A native function, as the host's own print is.
+  library.define("native_print", [](State state) { return state.function("print", [] {}); });
   library.define("is_connected", [frontend] { return frontend->is_connected(); });
   return library.table();
 }

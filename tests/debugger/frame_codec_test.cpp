@@ -1,0 +1,60 @@
+#include "debugger/frame_codec.h"
+
+#include <gtest/gtest.h>
+
+namespace gf::debugger {
+namespace {
+
+std::string frame(const Datum& value) {
+  return dump_frame(encode(value));
+}
+
+TEST(FrameCodec, CutsCompleteFramesAndKeepsThePartOfTheNext) {
+  const std::string one = frame(Datum::array({"handshaked"}));
+  const std::string two = frame(Datum::array({"message", {{"method", "x"}}}));
+  std::string buffer = one + two + two.substr(0, 5);
+  const std::vector<Command> commands = decode_frames(buffer);
+  ASSERT_EQ(commands.size(), 2);
+  EXPECT_EQ(commands[0].op, "handshaked");
+  EXPECT_TRUE(commands[0].args.is_null());
+  EXPECT_EQ(commands[1].args["method"], "x");
+  EXPECT_EQ(buffer, two.substr(0, 5));
+
+  buffer += two.substr(5);
+  EXPECT_EQ(decode_frames(buffer).size(), 1);
+  EXPECT_EQ(buffer, "");
+}
+
+TEST(FrameCodec, FourBytesOrFewerHoldNoFrame) {
+  for (std::string buffer : {std::string(), std::string(4, '\0'), std::string("\1\0\0", 3)}) {
+    const std::string before = buffer;
+    EXPECT_TRUE(parse_frames(buffer).empty());
+    EXPECT_EQ(buffer, before);
+  }
+}
+
+TEST(FrameCodec, DropsPayloadsThatAreNoCommand) {
+  const std::string not_msgpack = "\xc1\xc1";
+  const std::string truncated = "\x91";
+  const std::string deep = std::string(100, '\x91') + '\xc0';
+  for (const std::string& payload :
+       {not_msgpack, truncated, deep, encode(Datum::array()), encode(Datum("op")),
+        encode(Datum::array({1, 2})), std::string("\x81\x01\x02", 3)}) {
+    std::string buffer = dump_frame(payload) + frame(Datum::array({"after"}));
+    const std::vector<Command> commands = decode_frames(buffer);
+    ASSERT_EQ(commands.size(), 1) << testing::PrintToString(payload);
+    EXPECT_EQ(commands[0].op, "after");
+  }
+}
+
+TEST(FrameCodec, ValuesSurviveTheRoundTrip) {
+  const Datum value = {{"text", "\xff\x00z"},
+                       {"list", {1, -2, 2.5, true, nullptr}},
+                       {"big", std::uint64_t{1} << 63},
+                       {"empty", Datum::object()}};
+  EXPECT_EQ(decode(encode(value)), value);
+  EXPECT_EQ(frame(Datum::array({"heartbeat"})).substr(4), "\x91\xa9heartbeat");
+}
+
+}  // namespace
+}  // namespace gf::debugger
