@@ -1,0 +1,140 @@
+#include "support/debug_frontend.h"
+
+#include <poll.h>
+
+#include <chrono>
+
+#include "debugger/frame_codec.h"
+
+namespace gf::testing {
+
+DebugFrontEnd::~DebugFrontEnd() {
+  stopping_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+std::uint16_t DebugFrontEnd::listen(Datum prepare_info, bool hurried) {
+  prepare_info_ = std::move(prepare_info);
+  hurried_ = hurried;
+  thread_ = std::thread([this] { serve(); });
+  return listener_.port();
+}
+
+void DebugFrontEnd::on(const std::string& method, Datum replies) {
+  const std::scoped_lock lock(mutex_);
+  replies_[method].push_back(std::move(replies));
+}
+
+void DebugFrontEnd::send_message(Datum message) {
+  const std::scoped_lock lock(mutex_);
+  write("message", message);
+}
+
+void DebugFrontEnd::send_raw(const std::string& bytes) {
+  const std::scoped_lock lock(mutex_);
+  if (peer_) peer_->write(bytes);
+}
+
+DebugFrontEnd::Datum DebugFrontEnd::received() {
+  const std::scoped_lock lock(mutex_);
+  return received_;
+}
+
+bool DebugFrontEnd::wait_for(const std::string& method, std::size_t count, int patience_ms) {
+  for (int tries = 0; tries <= patience_ms / 10; ++tries) {
+    {
+      const std::scoped_lock lock(mutex_);
+      std::size_t seen = 0;
+      for (const Datum& command : received_) {
+        const Datum& args = command["args"];
+        if (args.is_object() && args.contains("method") && args["method"] == method) ++seen;
+      }
+      if (seen >= count) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+bool DebugFrontEnd::is_connected() {
+  const std::scoped_lock lock(mutex_);
+  return peer_.has_value();
+}
+
+void DebugFrontEnd::serve() {
+  while (!stopping_) {
+    if (!peer_) {
+      pollfd request{.fd = listener_.descriptor(), .events = POLLIN};
+      if (::poll(&request, 1, 10) > 0) {
+        const std::scoped_lock lock(mutex_);
+        peer_ = listener_.accept();
+      }
+      continue;
+    }
+    pollfd request{.fd = peer_->descriptor(), .events = POLLIN};
+    if (::poll(&request, 1, 10) <= 0) continue;
+    const std::scoped_lock lock(mutex_);
+    const std::string bytes = peer_->read_available();
+    if (bytes.empty()) {
+      peer_.reset();
+      continue;
+    }
+    chunk_ += bytes;
+    for (std::string& payload : debugger::parse_frames(chunk_)) {
+      if (auto value = debugger::decode(payload)) answer(std::move(*value));
+    }
+  }
+}
+
+void DebugFrontEnd::answer(Datum frame) {
+  const std::string op = frame[0].get<std::string>();
+  const Datum args = frame.size() > 1 ? frame[1] : Datum();
+  received_.push_back({{"op", op}, {"args", args}});
+  if (op == "handshake") {
+    if (hurried_) {
+      // Both answers in one write, so that the debugger reads them at once.
+      peer_->write(frame_of("handshaked", nullptr) + frame_of("message", prepare_message()));
+    } else {
+      write("handshaked", nullptr);
+    }
+    return;
+  }
+  if (op != "message" || !args.contains("method")) return;
+  const std::string method = args["method"].get<std::string>();
+  if (method == "sessionPrepare" && !hurried_) write("message", prepare_message());
+  std::deque<Datum>& waiting = replies_[method];
+  Datum replies = Datum::array();
+  if (!waiting.empty()) {
+    replies = std::move(waiting.front());
+    waiting.pop_front();
+  } else if (method == "executePaused") {
+    replies.push_back({{"method", "behavior.executeResume"}});
+  }
+  if (replies.empty()) return;
+  std::string bytes;
+  for (const Datum& reply : replies) {
+    if (reply.contains("close")) {
+      if (!bytes.empty()) peer_->write(bytes);
+      peer_.reset();
+      return;
+    }
+    bytes += reply.contains("raw") ? reply["raw"].get<std::string>() : frame_of("message", reply);
+  }
+  peer_->write(bytes);
+}
+
+DebugFrontEnd::Datum DebugFrontEnd::prepare_message() const {
+  return {{"method", "session.prepareInfo"}, {"params", prepare_info_}};
+}
+
+std::string DebugFrontEnd::frame_of(const std::string& op, const Datum& args) {
+  Datum frame = Datum::array({op});
+  if (!args.is_null()) frame.push_back(args);
+  return debugger::dump_frame(debugger::encode(frame));
+}
+
+void DebugFrontEnd::write(const std::string& op, const Datum& args) {
+  if (peer_) peer_->write(frame_of(op, args));
+}
+
+}  // namespace gf::testing
