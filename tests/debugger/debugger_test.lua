@@ -330,3 +330,40 @@ print("again")
   t.equal(output[1].stacks, { { file = GAME, line = 2, func = "ran" } })
   t.equal({ output[2].type, output[2].value[1].root.arg }, { "info", "again" })
 end)
+
+t.case("breakpoints reach coroutines restored from a save, before the debugger or after", function()
+  local persist = require "persist"
+  local waiting = coroutine.create(game [[
+local yield = ...
+local restored = yield()
+local after = restored
+return after
+]])
+  coroutine.resume(waiting, coroutine.yield)
+  local image = persist.write(waiting, {}, true)
+  local early = persist.read(image, {}, true)
+
+  start { breakpoints = { { event = "line", file = GAME, line = 4 } } }
+  for _ = 1, 2 do
+    frontend.on("executePaused", {
+      { method = "behavior.queryScope", params = { level = 1, type = "locals" } },
+      { method = "behavior.executeResume" },
+    })
+  end
+  assert(coroutine.resume(early, "early"))
+  assert(coroutine.resume(persist.read(image, {}, true), "late"))
+  local scopes = messages("stackScope", 2)
+  t.equal({ literals(scopes[1].value).after, literals(scopes[2].value).after }, { "early", "late" })
+end)
+
+t.case("pause_on_start pauses where the start returns, before the front end's breakpoints", function()
+  local port = frontend.listen { breakpoints = { { event = "line", file = GAME, line = 3 } } }
+  game [[
+local bridge, port = ...
+bridge.start("quon/debugvm/main", { host = "127.0.0.1", port = port, pause_on_start = true })
+local x = 1
+]](bridge, port)
+  local paused = messages("executePaused", 2)
+  t.equal({ paused[1].step.line, paused[1].step.event, paused[1].step.func }, { 2, "return", "start" })
+  t.equal({ paused[2].step.line, paused[2].step.event }, { 3, "line" })
+end)
