@@ -367,3 +367,18 @@ local x = 1
   t.equal({ paused[1].step.line, paused[1].step.event, paused[1].step.func }, { 2, "return", "start" })
   t.equal({ paused[2].step.line, paused[2].step.event }, { 3, "line" })
 end)
+
+t.case("reading and writing a node's fields does not set off the trapper", function()
+  start {}
+  deliver(frontend.frame("message",
+    { method = "behavior.setPauseTrapper", params = { state = "uncaught" } }))
+  game [[
+local engine, native = ...
+local node = engine.Entity()
+node.x = node.x
+local sum = setmetatable({}, { __add = native }) + 1
+]](require "engine", frontend.native_print())
+  local paused = messages "executePaused"
+  t.equal(#paused, 1)
+  t.equal({ paused[1].step.line, paused[1].step.func, paused[1].step.scope }, { 4, "__add", "native" })
+end)
