@@ -88,13 +88,17 @@ Items Environ::local_items(int level) const {
     const std::string& event = source_.event;
     const bool is_call = event == "call" || event == "tail call";
     const bool is_probe = !event.empty() && !is_call && event != "return" && event != "line";
-    // Where temporaries are only spare registers, they are no values of the program. A native
-    // function's are its arguments.
-    const bool keeps_temporaries = event.empty() || is_probe || level > 1;
+    // The temporaries of a script function that is being called are only its spare registers;
+    // its parameters are locals already.
+    const bool is_entered = is_call && level == 1 && !is_native(*frame);
     script::for_each_local(host_, level - 1, [&](std::string_view name, script::Value value) {
       if (name != kTemporary) return visit(name, value);
-      if (level == 1 && is_call && is_native(*frame)) return visit(kVararg, value);
-      if (keeps_temporaries) visit(name, value);
+      if (is_entered) return;
+      if (event.empty() || is_probe) {
+        visit(name, value);
+      } else if (is_call) {
+        visit(kVararg, value);
+      }
     });
   };
 }

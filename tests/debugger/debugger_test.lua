@@ -382,3 +382,20 @@ local sum = setmetatable({}, { __add = native }) + 1
   t.equal(#paused, 1)
   t.equal({ paused[1].step.line, paused[1].step.func, paused[1].step.scope }, { 4, "__add", "native" })
 end)
+
+t.case("a call breakpoint sees the parameters of the function that is called", function()
+  start { breakpoints = {
+    { event = "call", file = GAME, line = 1, func = "f", cond = "n == 4 and m == nil" } } }
+  frontend.on("executePaused", {
+    { method = "behavior.queryScope", params = { level = 1, type = "locals" } },
+    { method = "behavior.executeResume" },
+  })
+  game [[
+local function f(n, m) local z = n return z end
+f(3)
+f(4)
+f(4, 5)
+]]()
+  t.equal(#messages "executePaused", 1)
+  t.equal(literals(messages("stackScope")[1].value), { n = 4 })
+end)
