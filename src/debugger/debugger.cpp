@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "debugger/tabson.h"
@@ -82,6 +83,7 @@ void Debugger::attach(State host) {
   interest_ = wanted_interest();
   interest_revision_ = session_.behavior().breakpoints_revision();
   subscription_.emplace(host, *this, interest_);
+  update_interest();
 }
 
 std::string Debugger::mask() const {
@@ -109,6 +111,11 @@ script::HookInterest Debugger::wanted_interest() const {
 
 void Debugger::update_interest() {
   if (!subscription_) return;
+  const Behavior& behavior = session_.behavior();
+  steps_at_calls_ = behavior.pace().has_value() ||
+                    std::ranges::any_of(behavior.breakpoints(), [](const Breakpoint& breakpoint) {
+                      return breakpoint.event == "call" || breakpoint.event == "tail call";
+                    });
   const script::HookInterest wanted = wanted_interest();
   const int revision = session_.behavior().breakpoints_revision();
   if (wanted == interest_ && revision == interest_revision_) return;
@@ -156,11 +163,7 @@ bool Debugger::is_print_site(const HookEvent& event) {
 
 void Debugger::on_call(const HookEvent& event) {
   poll_now_and_then();
-  const Behavior& behavior = session_.behavior();
-  bool wanted = behavior.pace().has_value() || (event.is_native() && is_print_site(event));
-  for (const Breakpoint& breakpoint : behavior.breakpoints()) {
-    wanted = wanted || breakpoint.event == "call" || breakpoint.event == "tail call";
-  }
+  const bool wanted = steps_at_calls_ || (event.is_native() && is_print_site(event));
   if (!wanted || is_unnamed_native(event)) return;
   Environ here(event.state(),
                {hook_event_name(event), std::nullopt, Place{event.coroutine(), event.height()}});

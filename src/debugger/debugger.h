@@ -85,6 +85,7 @@ class Debugger : public script::HookTool {
   std::optional<script::HookSubscription> subscription_;
   script::HookInterest interest_;
   int interest_revision_ = -1;
+  bool steps_at_calls_ = false;  // whether any rule reads a call event
   std::unordered_map<const void*, bool> print_sites_;
   unsigned events_ = 0;
   std::chrono::steady_clock::time_point last_poll_;
