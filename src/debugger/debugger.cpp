@@ -99,8 +99,7 @@ script::HookInterest Debugger::wanted_interest() const {
   script::HookInterest interest;
   // The print handler always needs calls.
   interest.calls = true;
-  interest.returns = behavior.pace().has_value() || behavior.has_trapper() ||
-                     (pause_on_start_ && behavior.breakpoints().empty());
+  interest.returns = behavior.pace().has_value() || behavior.has_trapper();
   for (const Breakpoint& breakpoint : behavior.breakpoints()) {
     if (breakpoint.event == "return") interest.returns = true;
     if (breakpoint.event == "line") interest.lines = script::HookInterest::Lines::Chosen;
@@ -117,7 +116,7 @@ void Debugger::update_interest() {
                       return breakpoint.event == "call" || breakpoint.event == "tail call";
                     });
   const script::HookInterest wanted = wanted_interest();
-  const int revision = session_.behavior().breakpoints_revision();
+  const int revision = behavior.breakpoints_revision();
   if (wanted == interest_ && revision == interest_revision_) return;
   interest_ = wanted;
   interest_revision_ = revision;
@@ -253,7 +252,11 @@ void Debugger::handle_control(Environ& here) {
   } else if (action == "pause") {
     Datum props = {{"event", "return"}, {"file", step.file}, {"line", step.line}};
     if (step.func) props["func"] = *step.func;
-    session_.behavior().insert_pause_breakpoint(props, 1);
+    // Not again when it heads the list already, however often the game passes this line.
+    const auto& breakpoints = session_.behavior().breakpoints();
+    if (breakpoints.empty() || !(breakpoints.front() == Breakpoint(props))) {
+      session_.behavior().insert_pause_breakpoint(props, 1);
+    }
   } else if (action == "print_behavior") {
     const std::string text = session_.behavior().to_string();
     debug_vm_.run([&](State debug) { debug.globals()["print"](text); });

@@ -38,6 +38,7 @@ struct Breakpoint {
   bool match(const Step& step) const;
   std::string to_string() const;
   bool has_condition() const { return cond && !cond->empty(); }
+  bool operator==(const Breakpoint&) const = default;
 
   std::optional<std::string> event;
   std::optional<std::string> file;
