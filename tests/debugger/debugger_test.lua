@@ -399,3 +399,20 @@ f(4, 5)
   t.equal(#messages "executePaused", 1)
   t.equal(literals(messages("stackScope")[1].value), { n = 4 })
 end)
+
+t.case("blackboxed lines are neither paused at nor stepped into", function()
+  start {
+    breakpoints = { { event = "line", file = STEPS, line = 12 }, { event = "line", file = STEPS, line = 2 } },
+    blackboxes = { { file = STEPS, start_line = 1, end_line = 9 } },
+  }
+  frontend.on("executePaused", {
+    { method = "behavior.setPausePace", params = { step_type = "into" } },
+    { method = "behavior.executeResume" },
+  })
+  local co = coroutine.wrap(assert(load(steps_source, STEPS))())
+  co()
+  co()
+  local seen = {}
+  for _, pause in ipairs(messages("executePaused", 2)) do seen[#seen + 1] = pause.step.line end
+  t.equal(seen, { 12, 13 })
+end)
