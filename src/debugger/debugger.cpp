@@ -65,7 +65,7 @@ bool is_unnamed_native(const HookEvent& event) {
 
 Debugger::Debugger(script::Vm& debug_vm, DebuggerConfig config, Clock clock)
     : debug_vm_(debug_vm),
-      session_(std::move(config.session), IoStream(config.host, config.port)),
+      session_(std::move(config.session), IOStream(config.host, config.port)),
       pause_on_start_(config.pause_on_start),
       clock_(std::move(clock)) {}
 

@@ -17,7 +17,7 @@ std::string cause_of(const TcpSocket& socket) {
 
 }  // namespace
 
-bool IoStream::open(std::string& error) {
+bool IOStream::open(std::string& error) {
   auto socket = std::make_unique<TcpSocket>(host_, port_);
   if (socket->connect(kOpenPatience) != TcpSocket::Status::connected) {
     error = socket->status() == TcpSocket::Status::connecting ? "timed out" : cause_of(*socket);
@@ -27,7 +27,7 @@ bool IoStream::open(std::string& error) {
   return true;
 }
 
-bool IoStream::write(std::string_view data, std::string& error) {
+bool IOStream::write(std::string_view data, std::string& error) {
   if (!socket_) {
     error = "not connected";
     return false;
@@ -43,7 +43,7 @@ bool IoStream::write(std::string_view data, std::string& error) {
   return true;
 }
 
-bool IoStream::read(double timeout, std::string& data, std::string& error) {
+bool IOStream::read(double timeout, std::string& data, std::string& error) {
   if (!socket_) {
     error = "not connected";
     return false;

@@ -10,14 +10,15 @@
 
 namespace gf::debugger {
 
-class IoStream {
+class IOStream {
  public:
-  IoStream(std::string host, std::uint16_t port) : host_(std::move(host)), port_(port) {}
+  IOStream(std::string host, std::uint16_t port) : host_(std::move(host)), port_(port) {}
 
   // Waits up to a second for the connection.
   bool open(std::string& error);
   void close() { socket_.reset(); }
   bool is_opened() const { return socket_ != nullptr; }
+  bool is_closed() const { return socket_ == nullptr; }
 
   // Every byte is sent before it returns, unless the connection fails.
   bool write(std::string_view data, std::string& error);

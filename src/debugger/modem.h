@@ -16,7 +16,7 @@ namespace gf::debugger {
 
 class Modem {
  public:
-  explicit Modem(IoStream stream) : stream_(std::move(stream)) {}
+  explicit Modem(IOStream stream) : stream_(std::move(stream)) {}
 
   std::function<void()> on_connect;
   std::function<void()> on_disconnect;
@@ -38,7 +38,7 @@ class Modem {
   bool write(const std::string& data);
   void dispatch_pending();
 
-  IoStream stream_;
+  IOStream stream_;
   bool connected_ = false;
   std::string chunk_;
   std::deque<Command> pending_;

@@ -14,7 +14,7 @@ const Datum& field(const Datum& map, const char* key) {
 
 }  // namespace
 
-Session::Session(SessionConfig config, IoStream stream)
+Session::Session(SessionConfig config, IOStream stream)
     : config_(std::move(config)), modem_(std::move(stream)) {
   modem_.on_connect = [this] {
     state_ = kHandshaking;

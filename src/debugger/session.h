@@ -20,7 +20,7 @@ class Session {
  public:
   enum State { kInit = 0, kConnecting = 1, kHandshaking = 2, kPreparing = 3, kReady = 4 };
 
-  Session(SessionConfig config, IoStream stream);
+  Session(SessionConfig config, IOStream stream);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
