@@ -104,7 +104,9 @@ void pack(msgpack::packer<msgpack::sbuffer>& packer, const Datum& value) {
 
 }  // namespace
 
-std::string dump_frame(std::string_view payload) {
+namespace packager {
+
+std::string dump(std::string_view payload) {
   const auto size = static_cast<std::uint32_t>(payload.size());
   std::string frame(kLengthSize, '\0');
   for (std::size_t i = 0; i < kLengthSize; ++i) frame[i] = static_cast<char>(size >> (8 * i));
@@ -112,21 +114,25 @@ std::string dump_frame(std::string_view payload) {
   return frame;
 }
 
-std::vector<std::string> parse_frames(std::string& buffer) {
-  std::vector<std::string> payloads;
+Parsed parse(std::string_view bytes) {
+  Parsed parsed;
   std::size_t position = 0;
-  while (buffer.size() - position > kLengthSize) {
+  while (bytes.size() - position > kLengthSize) {
     std::uint64_t size = 0;
     for (std::size_t i = 0; i < kLengthSize; ++i) {
-      size |= std::uint64_t{static_cast<unsigned char>(buffer[position + i])} << (8 * i);
+      size |= std::uint64_t{static_cast<unsigned char>(bytes[position + i])} << (8 * i);
     }
-    if (buffer.size() - position - kLengthSize < size) break;
-    payloads.emplace_back(buffer, position + kLengthSize, size);
+    if (bytes.size() - position - kLengthSize < size) break;
+    parsed.payloads.emplace_back(bytes.substr(position + kLengthSize, size));
     position += kLengthSize + size;
   }
-  buffer.erase(0, position);
-  return payloads;
+  parsed.rest = bytes.substr(position);
+  return parsed;
 }
+
+}  // namespace packager
+
+namespace serializer {
 
 std::string encode(const Datum& value) {
   msgpack::sbuffer buffer;
@@ -147,8 +153,10 @@ std::optional<Datum> decode(std::string_view bytes) {
   }
 }
 
+}  // namespace serializer
+
 std::optional<Command> decode_command(std::string_view payload) {
-  std::optional<Datum> value = decode(payload);
+  std::optional<Datum> value = serializer::decode(payload);
   if (!value || !value->is_array() || value->empty() || !(*value)[0].is_string()) {
     return std::nullopt;
   }
@@ -159,7 +167,9 @@ std::optional<Command> decode_command(std::string_view payload) {
 
 std::vector<Command> decode_frames(std::string& buffer) {
   std::vector<Command> commands;
-  for (const std::string& payload : parse_frames(buffer)) {
+  packager::Parsed parsed = packager::parse(buffer);
+  buffer = std::move(parsed.rest);
+  for (const std::string& payload : parsed.payloads) {
     if (auto command = decode_command(payload)) commands.push_back(std::move(*command));
   }
   return commands;

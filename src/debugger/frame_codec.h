@@ -18,15 +18,30 @@ struct Command {
   Datum args;  // null when the frame held only the op
 };
 
+// Framing: payloads behind their lengths.
+namespace packager {
+
 // The payload behind its length.
-std::string dump_frame(std::string_view payload);
-// Cuts the complete frames off the front of `buffer`, which keeps the rest.
-std::vector<std::string> parse_frames(std::string& buffer);
+std::string dump(std::string_view payload);
+
+struct Parsed {
+  std::string rest;  // the beginning of an incomplete frame, or nothing
+  std::vector<std::string> payloads;
+};
+// Cuts the complete frames off the front of `bytes`, in arrival order.
+Parsed parse(std::string_view bytes);
+
+}  // namespace packager
+
+// One MessagePack value each way.
+namespace serializer {
 
 std::string encode(const Datum& value);
 // The first value that the bytes hold; none when they hold no valid MessagePack, or a value nested
 // too deeply or with map keys that are not texts.
 std::optional<Datum> decode(std::string_view bytes);
+
+}  // namespace serializer
 
 // A payload that is not [op, args] with a text op is no command.
 std::optional<Command> decode_command(std::string_view payload);

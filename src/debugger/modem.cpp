@@ -24,7 +24,7 @@ void Modem::disconnect() {
 void Modem::send(const std::string& op, const Datum& args) {
   Datum frame = Datum::array({op});
   if (!args.is_null()) frame.push_back(args);
-  if (write(dump_frame(encode(frame)))) recv(0);
+  if (write(packager::dump(serializer::encode(frame)))) recv(0);
 }
 
 void Modem::send(const std::string& op) {

@@ -5,8 +5,12 @@
 namespace gf::debugger {
 namespace {
 
+using packager::dump;
+using serializer::decode;
+using serializer::encode;
+
 std::string frame(const Datum& value) {
-  return dump_frame(encode(value));
+  return dump(encode(value));
 }
 
 TEST(FrameCodec, CutsCompleteFramesAndKeepsThePartOfTheNext) {
@@ -26,10 +30,11 @@ TEST(FrameCodec, CutsCompleteFramesAndKeepsThePartOfTheNext) {
 }
 
 TEST(FrameCodec, FourBytesOrFewerHoldNoFrame) {
-  for (std::string buffer : {std::string(), std::string(4, '\0'), std::string("\1\0\0", 3)}) {
-    const std::string before = buffer;
-    EXPECT_TRUE(parse_frames(buffer).empty());
-    EXPECT_EQ(buffer, before);
+  for (const std::string& buffer :
+       {std::string(), std::string(4, '\0'), std::string("\1\0\0", 3)}) {
+    const packager::Parsed parsed = packager::parse(buffer);
+    EXPECT_TRUE(parsed.payloads.empty());
+    EXPECT_EQ(parsed.rest, buffer);
   }
 }
 
@@ -40,7 +45,7 @@ TEST(FrameCodec, DropsPayloadsThatAreNoCommand) {
   for (const std::string& payload :
        {not_msgpack, truncated, deep, encode(Datum::array()), encode(Datum("op")),
         encode(Datum::array({1, 2})), std::string("\x81\x01\x02", 3)}) {
-    std::string buffer = dump_frame(payload) + frame(Datum::array({"after"}));
+    std::string buffer = dump(payload) + frame(Datum::array({"after"}));
     const std::vector<Command> commands = decode_frames(buffer);
     ASSERT_EQ(commands.size(), 1) << testing::PrintToString(payload);
     EXPECT_EQ(commands[0].op, "after");

@@ -80,8 +80,10 @@ void DebugFrontEnd::serve() {
       continue;
     }
     chunk_ += bytes;
-    for (std::string& payload : debugger::parse_frames(chunk_)) {
-      if (auto value = debugger::decode(payload)) answer(std::move(*value));
+    debugger::packager::Parsed parsed = debugger::packager::parse(chunk_);
+    chunk_ = std::move(parsed.rest);
+    for (const std::string& payload : parsed.payloads) {
+      if (auto value = debugger::serializer::decode(payload)) answer(std::move(*value));
     }
   }
 }
@@ -130,7 +132,7 @@ DebugFrontEnd::Datum DebugFrontEnd::prepare_message() const {
 std::string DebugFrontEnd::frame_of(const std::string& op, const Datum& args) {
   Datum frame = Datum::array({op});
   if (!args.is_null()) frame.push_back(args);
-  return debugger::dump_frame(debugger::encode(frame));
+  return debugger::packager::dump(debugger::serializer::encode(frame));
 }
 
 void DebugFrontEnd::write(const std::string& op, const Datum& args) {
