@@ -217,8 +217,7 @@ std::string Debugger::print_type() {
 }
 
 void Debugger::send_console(const std::string& type, Datum values, Datum stacks) {
-  session_.message("consoleApi",
-                   {{"value", std::move(values)}, {"type", type}, {"stacks", std::move(stacks)}});
+  session_.frontend().console_api(std::move(values), type, std::move(stacks));
 }
 
 void Debugger::handle_control(Environ& here) {
@@ -295,7 +294,7 @@ void Debugger::pause(Environ& here, Sandbox& sandbox) {
   Behavior& behavior = session_.behavior();
   const Datum stacks = here.stacks();
   behavior.execute_pause(stacks, here.step().place);
-  session_.message("executePaused", {{"stacks", stacks}, {"step", here.step().to_datum()}});
+  session_.frontend().execute_paused(stacks, here.step().to_datum());
   while (behavior.is_pausing()) {
     if (!session_.is_ready()) {
       // A lost link or a stopped session lets the host run on.
@@ -311,7 +310,7 @@ void Debugger::pause(Environ& here, Sandbox& sandbox) {
     answer_scopes(here);
     answer_watches(sandbox);
   }
-  session_.message("executeResumed");
+  session_.frontend().execute_resumed();
 }
 
 void Debugger::answer_scopes(Environ& here) {
@@ -331,7 +330,7 @@ void Debugger::answer_scopes(Environ& here) {
       });
     }
     (*item)["value"] = std::move(value);
-    session_.message("stackScope", *item);
+    session_.frontend().stack_scope(*item);
   }
 }
 
@@ -344,7 +343,7 @@ void Debugger::answer_watches(Sandbox& sandbox) {
       (*item)["error"] = !outcome.ok;
       (*item)["value"] = dump_marked(outcome.value);
     });
-    session_.message("stackWatch", *item);
+    session_.frontend().stack_watch(*item);
   }
 }
 
@@ -358,7 +357,7 @@ void Debugger::answer_repl(Sandbox& sandbox, bool debug_print) {
       (*item)["error"] = !outcome.ok;
       (*item)["value"] = dump_marked(outcome.value);
     });
-    session_.message("repl", *item);
+    session_.frontend().repl(*item);
   }
 }
 

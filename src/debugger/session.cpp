@@ -23,6 +23,7 @@ Session::Session(SessionConfig config, IOStream stream)
   };
   modem_.on_disconnect = [this] { state_ = kInit; };
   modem_.on_command = [this](const Command& command) { handle(command); };
+  frontend_.on("message", [this](const Datum& record) { message(record); });
 }
 
 std::string Session::path() const {
@@ -51,12 +52,6 @@ void Session::restart() {
   modem_.connect();
 }
 
-void Session::message(const std::string& method, const Datum& params) {
-  Datum record = {{"method", method}};
-  if (!params.is_null()) record["params"] = params;
-  modem_.send("message", record);
-}
-
 void Session::wait_while(State state) {
   while (state_ == state) sync(kWaitStep);
 }
@@ -64,7 +59,7 @@ void Session::wait_while(State state) {
 void Session::handle(const Command& command) {
   if (command.op == "handshaked") {
     state_ = kPreparing;
-    message("sessionPrepare");
+    message({{"method", "sessionPrepare"}});
     wait_while(kPreparing);
   } else if (command.op == "message") {
     handle_message(command.args);

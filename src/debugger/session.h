@@ -1,11 +1,13 @@
 // The debugger's connection to its front end: connecting, the handshake and the preparation,
-// and the front end's messages, which land in the rule set.
+// the front end's messages, which land in the rule set, and the debugger's messages, which the
+// frontend builds and the session sends.
 #pragma once
 
 #include <map>
 #include <string>
 
 #include "debugger/behavior.h"
+#include "debugger/frontend.h"
 #include "debugger/modem.h"
 
 namespace gf::debugger {
@@ -34,9 +36,11 @@ class Session {
   std::string path() const;
 
   void heartbeat() { modem_.send("heartbeat"); }
-  void message(const std::string& method, const Datum& params = nullptr);
+  // Sends a message record as the op "message".
+  void message(const Datum& message) { modem_.send("message", message); }
   void sync(double timeout = 0) { modem_.recv(timeout); }
 
+  const Frontend& frontend() const { return frontend_; }
   Behavior& behavior() { return behavior_; }
   const Behavior& behavior() const { return behavior_; }
   // Option name to option table.
@@ -50,6 +54,7 @@ class Session {
   SessionConfig config_;
   Modem modem_;
   Behavior behavior_;
+  Frontend frontend_;
   State state_ = kInit;
   Datum storage_ = Datum::object();
 };
