@@ -263,22 +263,22 @@ void Debugger::handle_control(Environ& here) {
 }
 
 void Debugger::interact(Environ& here) {
+  Interacter interacter(session_, here, [this](Environ& environ) { return sandbox_for(environ); });
   Behavior& behavior = session_.behavior();
-  const Step& step = here.step();
+  const Step& step = interacter.step();
   if (behavior.match_skip_situation(step) || behavior.match_skip_blackbox(step)) return;
-  Sandbox sandbox = sandbox_for(here);
   bool pausing = false;
   if (const Breakpoint* breakpoint = behavior.match_pause_breakpoint(step)) {
     // Copied: evaluating it may send, and so poll, and so replace the breakpoints.
     const std::optional<std::string> condition = breakpoint->cond;
-    pausing = !condition || condition->empty() || condition_holds(sandbox, *condition);
+    pausing = !condition || condition->empty() || condition_holds(interacter.sandbox(), *condition);
   }
   pausing = pausing || behavior.match_pause_trapper(step) || behavior.match_pause_pace(step);
   if (!pausing) {
     behavior.trace_step(step);
     return;
   }
-  pause(here, sandbox);
+  pause(interacter);
 }
 
 bool Debugger::condition_holds(Sandbox& sandbox, const std::string& code) {
@@ -290,7 +290,8 @@ bool Debugger::condition_holds(Sandbox& sandbox, const std::string& code) {
   return holds;
 }
 
-void Debugger::pause(Environ& here, Sandbox& sandbox) {
+void Debugger::pause(Interacter& interacter) {
+  Environ& here = interacter.environ();
   Behavior& behavior = session_.behavior();
   const Datum stacks = here.stacks();
   behavior.execute_pause(stacks, here.step().place);
@@ -303,12 +304,12 @@ void Debugger::pause(Environ& here, Sandbox& sandbox) {
     }
     session_.sync(kPauseWait);
     answer_scopes(here);
-    answer_watches(sandbox);
+    answer_watches(interacter);
   }
   // Those that came with the resume, even before the loop began.
   if (session_.is_ready()) {
     answer_scopes(here);
-    answer_watches(sandbox);
+    answer_watches(interacter);
   }
   session_.frontend().execute_resumed();
 }
@@ -334,8 +335,9 @@ void Debugger::answer_scopes(Environ& here) {
   }
 }
 
-void Debugger::answer_watches(Sandbox& sandbox) {
+void Debugger::answer_watches(Interacter& interacter) {
   while (std::optional<Datum> item = session_.behavior().next_watch_query()) {
+    Sandbox& sandbox = interacter.sandbox();
     const std::string code = text_of(*item, "code");
     const int level = level_of(*item).value_or(1);
     debug_vm_.run([&](State debug) {

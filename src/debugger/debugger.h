@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 #include "debugger/environ.h"
+#include "debugger/interacter.h"
 #include "debugger/sandbox.h"
 #include "debugger/session.h"
 #include "script/debug_hook.h"
@@ -65,9 +66,9 @@ class Debugger : public script::HookTool {
 
   Sandbox sandbox_for(Environ& here, int stack_offset = 0);
   bool condition_holds(Sandbox& sandbox, const std::string& code);
-  void pause(Environ& here, Sandbox& sandbox);
+  void pause(Interacter& interacter);
   void answer_scopes(Environ& here);
-  void answer_watches(Sandbox& sandbox);
+  void answer_watches(Interacter& interacter);
   void answer_repl(Sandbox& sandbox, bool debug_print);
   void send_console(const std::string& type, Datum values, Datum stacks);
   Datum host_values(Environ& here);
