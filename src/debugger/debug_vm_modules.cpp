@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "debugger/bridge.h"
+#include "debugger/debug_texts.h"
 #include "debugger/expansion.h"
 #include "script/modules.h"
 
@@ -88,6 +89,7 @@ Table open_debugger(State debug) {
 
 void add_debug_vm_modules(State debug) {
   script::add_module(debug, "quon/debugvm/core/debugger", open_debugger);
+  add_rdaux_module(debug);
 }
 
 }  // namespace gf::debugger
