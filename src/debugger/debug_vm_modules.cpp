@@ -41,10 +41,10 @@ Table field_table(Table table, const char* key) {
 DebuggerConfig config_of(Table config) {
   DebuggerConfig made;
   const Table stream = field_table(config, "iostream");
-  if (const auto host = stream.raw("host").try_as<std::string>()) made.host = *host;
+  if (const auto host = stream.raw("host").try_as<std::string>()) made.iostream.host = *host;
   const auto port = stream.raw("port").try_as<script::Integer>();
   if (!port || *port <= 0 || *port > 0xffff) script::fail("the front end's port is not valid");
-  made.port = static_cast<std::uint16_t>(*port);
+  made.iostream.port = static_cast<std::uint16_t>(*port);
   const Table session = field_table(config, "session");
   made.session.id = text_of(session.raw("id"));
   for (auto [key, value] : field_table(session, "args").pairs()) {

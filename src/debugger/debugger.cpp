@@ -19,6 +19,8 @@ constexpr unsigned kEventsPerClockReading = 8;
 constexpr double kPauseWait = 0.1;
 constexpr std::size_t kMostPrintSites = 4096;
 
+constexpr const char* kInteractiveHandler = "quon.interact_debug";
+
 constexpr std::string_view kControlPrefix = "$debugger.";
 constexpr std::string_view kConsolePrefix = "$console.";
 
@@ -56,6 +58,13 @@ std::string hook_event_name(const HookEvent& event) {
   return event.is_tail_call() ? "tail call" : "call";
 }
 
+// Each letter once, in the order of its first occurrence.
+void add_distinct(std::string& letters, std::string_view more) {
+  for (const char letter : more) {
+    if (letters.find(letter) == std::string::npos) letters += letter;
+  }
+}
+
 // A native function that its caller did not name is no event of the host's program.
 bool is_unnamed_native(const HookEvent& event) {
   return event.is_native() && event.call_site_name() == nullptr;
@@ -65,9 +74,20 @@ bool is_unnamed_native(const HookEvent& event) {
 
 Debugger::Debugger(script::Vm& debug_vm, DebuggerConfig config, Clock clock)
     : debug_vm_(debug_vm),
-      session_(std::move(config.session), IOStream(config.host, config.port)),
+      session_(std::move(config.session), IOStream(std::move(config.iostream))),
       pause_on_start_(config.pause_on_start),
-      clock_(std::move(clock)) {}
+      handlers_({{"quon.debugger_api", "", &Debugger::handle_control},
+                 {kInteractiveHandler, "", &Debugger::interact},
+                 {"quon.pretty_print", "c", &Debugger::forward_print},
+                 {"quon.console_api", "", &Debugger::forward_console}}),
+      clock_(std::move(clock)) {
+  for (const Handler& handler : handlers_) {
+    require_mask_dict_[handler.name] = handler.init_hook_mask;
+    add_distinct(mask_, handler.init_hook_mask);
+  }
+  // Until the first event: the start breakpoint asks for returns itself from then on.
+  if (pause_on_start_) add_distinct(mask_, "r");
+}
 
 void Debugger::start(State host) {
   session_.start();
@@ -80,36 +100,60 @@ void Debugger::start(State host) {
 }
 
 void Debugger::attach(State host) {
+  require_mask_dict_[kInteractiveHandler] = interactive_mask();
+  mask_ = flat_require_mask_dict();
   interest_ = wanted_interest();
   interest_revision_ = session_.behavior().breakpoints_revision();
   subscription_.emplace(host, *this, interest_);
   update_interest();
 }
 
-std::string Debugger::mask() const {
-  const script::HookInterest interest = wanted_interest();
-  std::string letters = "c";
-  if (interest.returns) letters += 'r';
-  if (interest.lines != script::HookInterest::Lines::None) letters += 'l';
+std::string Debugger::flat_require_mask_dict() const {
+  std::string letters;
+  for (const Handler& handler : handlers_) {
+    if (const auto found = require_mask_dict_.find(handler.name);
+        found != require_mask_dict_.end()) {
+      add_distinct(letters, found->second);
+    }
+  }
   return letters;
 }
 
-script::HookInterest Debugger::wanted_interest() const {
+std::string Debugger::interactive_mask() const {
   const Behavior& behavior = session_.behavior();
-  script::HookInterest interest;
-  // The print handler always needs calls.
-  interest.calls = true;
-  interest.returns = behavior.pace().has_value() || behavior.has_trapper();
+  if (behavior.pace()) return "crl";
+  bool calls = false;
+  bool returns = behavior.has_trapper();
+  bool lines = false;
   for (const Breakpoint& breakpoint : behavior.breakpoints()) {
-    if (breakpoint.event == "return") interest.returns = true;
-    if (breakpoint.event == "line") interest.lines = script::HookInterest::Lines::Chosen;
+    calls = calls || breakpoint.event == "call" || breakpoint.event == "tail call";
+    returns = returns || breakpoint.event == "return";
+    lines = lines || breakpoint.event == "line";
   }
-  if (behavior.pace()) interest.lines = script::HookInterest::Lines::All;
+  // Probe breakpoints need no letter: probes reach the debugger whatever the mask.
+  return std::string(calls ? "c" : "") + (returns ? "r" : "") + (lines ? "l" : "");
+}
+
+// Finer than the mask where that is safe: the print handler's "c" stands for every call, but a
+// call is described only when a rule reads calls or it is a call of print; and "l" asks for
+// lines everywhere only while stepping, else only in functions that hold a line breakpoint.
+script::HookInterest Debugger::wanted_interest() const {
+  const auto has = [this](char letter) { return mask_.find(letter) != std::string::npos; };
+  script::HookInterest interest;
+  interest.calls = has('c');
+  interest.returns = has('r');
+  if (has('l')) {
+    interest.lines = session_.behavior().pace() ? script::HookInterest::Lines::All
+                                                : script::HookInterest::Lines::Chosen;
+  }
   return interest;
 }
 
 void Debugger::update_interest() {
   if (!subscription_) return;
+  // The rules may have changed at a poll, while no handler ran.
+  require_mask_dict_[kInteractiveHandler] = interactive_mask();
+  mask_ = flat_require_mask_dict();
   const Behavior& behavior = session_.behavior();
   steps_at_calls_ = behavior.pace().has_value() ||
                     std::ranges::any_of(behavior.breakpoints(), [](const Breakpoint& breakpoint) {
@@ -190,15 +234,17 @@ void Debugger::probe(State host, const std::string& name, script::Values argumen
 }
 
 void Debugger::handle(Environ& here) {
+  here.set_mask_dict(&require_mask_dict_);
   try {
-    if (is_probe_in(here.step(), kControlPrefix)) handle_control(here);
-    interact(here);
-    forward_print(here);
-    if (is_probe_in(here.step(), kConsolePrefix)) forward_console(here);
+    for (const Handler& handler : handlers_) {
+      here.set_handler_name(handler.name);
+      (this->*handler.handle)(here);
+    }
   } catch (const std::exception& failure) {
     // The debugger's own trouble must not stop the game.
     std::fprintf(stderr, "debugger: %s\n", failure.what());
   }
+  mask_ = flat_require_mask_dict();
   update_interest();
 }
 
@@ -222,6 +268,7 @@ void Debugger::send_console(const std::string& type, Datum values, Datum stacks)
 
 void Debugger::handle_control(Environ& here) {
   const Step& step = here.step();
+  if (!is_probe_in(step, kControlPrefix)) return;
   const std::string action = step.name->substr(kControlPrefix.size());
   const script::Values arguments = here.arguments();
   if (action == "idling") {
@@ -266,7 +313,10 @@ void Debugger::interact(Environ& here) {
   Interacter interacter(session_, here, [this](Environ& environ) { return sandbox_for(environ); });
   Behavior& behavior = session_.behavior();
   const Step& step = interacter.step();
-  if (behavior.match_skip_situation(step) || behavior.match_skip_blackbox(step)) return;
+  if (behavior.match_skip_situation(step) || behavior.match_skip_blackbox(step)) {
+    here.require_mask(interactive_mask());
+    return;
+  }
   bool pausing = false;
   if (const Breakpoint* breakpoint = behavior.match_pause_breakpoint(step)) {
     // Copied: evaluating it may send, and so poll, and so replace the breakpoints.
@@ -276,9 +326,10 @@ void Debugger::interact(Environ& here) {
   pausing = pausing || behavior.match_pause_trapper(step) || behavior.match_pause_pace(step);
   if (!pausing) {
     behavior.trace_step(step);
-    return;
+  } else {
+    pause(interacter);
   }
-  pause(interacter);
+  here.require_mask(interactive_mask());
 }
 
 bool Debugger::condition_holds(Sandbox& sandbox, const std::string& code) {
@@ -386,6 +437,7 @@ void Debugger::forward_print(Environ& here) {
 }
 
 void Debugger::forward_console(Environ& here) {
+  if (!is_probe_in(here.step(), kConsolePrefix)) return;
   const std::string type = here.step().name->substr(kConsolePrefix.size());
   send_console(type, host_values(here), here.stacks());
 }

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "debugger/environ.h"
 #include "debugger/interacter.h"
@@ -29,10 +30,18 @@
 namespace gf::debugger {
 
 struct DebuggerConfig {
-  std::string host = "127.0.0.1";
-  std::uint16_t port = 0;
+  IOStreamConfig iostream;
   SessionConfig session;
   bool pause_on_start = false;
+};
+
+class Debugger;
+
+// One of the debugger's handlers, which run in this order for every event.
+struct Handler {
+  std::string name;
+  std::string init_hook_mask;  // what it needs before it has seen any event
+  void (Debugger::*handle)(Environ& here);
 };
 
 class Debugger : public script::HookTool {
@@ -42,6 +51,7 @@ class Debugger : public script::HookTool {
   Debugger(script::Vm& debug_vm, DebuggerConfig config,
            Clock clock = std::chrono::steady_clock::now);
 
+  // Its session runs over a stream made from the configuration's `iostream`.
   // Holds the host through the handshake and the preparation.
   void start(script::State host);
   // Hooks the host for the events that the rules need.
@@ -49,8 +59,14 @@ class Debugger : public script::HookTool {
   void probe(script::State host, const std::string& name, script::Values arguments);
 
   Session& session() { return session_; }
-  // "c" for calls, "r" for returns, "l" for lines.
-  std::string mask() const;
+
+  const std::vector<Handler>& handlers() const { return handlers_; }
+  const MaskDict& require_mask_dict() const { return require_mask_dict_; }
+  // The distinct letters of all that the handlers need, in the order of their first occurrence.
+  std::string flat_require_mask_dict() const;
+  // The letters the debugger needs now: "c" for calls, "r" for returns, "l" for lines. The VM is
+  // asked for less than they say where that is safe (see wanted_interest()).
+  const std::string& mask() const { return mask_; }
 
   void on_call(const script::HookEvent& event) override;
   void on_return(const script::HookEvent& event) override;
@@ -59,10 +75,12 @@ class Debugger : public script::HookTool {
 
  private:
   void handle(Environ& here);
+  // The handlers.
   void handle_control(Environ& here);
   void interact(Environ& here);
   void forward_print(Environ& here);
   void forward_console(Environ& here);
+  std::string interactive_mask() const;
 
   Sandbox sandbox_for(Environ& here, int stack_offset = 0);
   bool condition_holds(Sandbox& sandbox, const std::string& code);
@@ -82,6 +100,9 @@ class Debugger : public script::HookTool {
   script::Vm& debug_vm_;
   Session session_;
   bool pause_on_start_;
+  std::vector<Handler> handlers_;
+  MaskDict require_mask_dict_;
+  std::string mask_;
   Clock clock_;
   std::optional<script::HookSubscription> subscription_;
   script::HookInterest interest_;

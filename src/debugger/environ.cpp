@@ -114,6 +114,11 @@ script::Table Environ::cache(script::State debug) {
   return cache_.get(debug).as<script::Table>();
 }
 
+void Environ::require_mask(std::string mask) {
+  if (mask_dict_ == nullptr || !handler_name_) return;
+  (*mask_dict_)[*handler_name_] = std::move(mask);
+}
+
 script::Table Environ::cached(script::State debug, const std::string& key,
                               const std::function<script::Table()>& make) {
   const script::Table store = cache(debug);

@@ -26,6 +26,10 @@ struct EventSource {
 
 std::optional<StackRecord> stack_record(script::State host, int level);
 
+// Handler name to the mask letters that handler needs: "c" for calls, "r" for returns, "l" for
+// lines.
+using MaskDict = std::map<std::string, std::string, std::less<>>;
+
 class Environ {
  public:
   // `event` is empty for a reading outside any event.
@@ -48,6 +52,12 @@ class Environ {
   // A table of the debug VM that lives as long as the event.
   script::Table cache(script::State debug);
 
+  // The debugger names the dictionary, and the handler that runs, before each handler.
+  void set_mask_dict(MaskDict* dict) { mask_dict_ = dict; }
+  void set_handler_name(std::string name) { handler_name_ = std::move(name); }
+  // Stores the letters under the running handler's name.
+  void require_mask(std::string mask);
+
  private:
   Items local_items(int level) const;
   Items upvalue_items(int level) const;
@@ -58,6 +68,8 @@ class Environ {
   EventSource source_;
   Step step_;
   script::Ref cache_;
+  MaskDict* mask_dict_ = nullptr;
+  std::optional<std::string> handler_name_;
 };
 
 }  // namespace gf::debugger

@@ -10,9 +10,16 @@
 
 namespace gf::debugger {
 
+// Where the front end listens.
+struct IOStreamConfig {
+  std::string host = "127.0.0.1";
+  std::uint16_t port = 0;
+};
+
 class IOStream {
  public:
-  IOStream(std::string host, std::uint16_t port) : host_(std::move(host)), port_(port) {}
+  // Opens nothing yet.
+  explicit IOStream(IOStreamConfig config) : host_(std::move(config.host)), port_(config.port) {}
 
   // Waits up to a second for the connection.
   bool open(std::string& error);

@@ -258,6 +258,22 @@ return x + 1
   debugger.pause()
 end)
 
+t.case("the mask asks for calls, and for returns and lines only while a rule reads them", function()
+  start()
+  t.equal(frontend.debugger_mask(), "c")
+  local function rules(method, params)
+    deliver(frontend.frame("message", { method = method, params = params }))
+    return frontend.debugger_mask()
+  end
+  t.equal(rules("behavior.setPauseBreakpoints", {
+    { event = "line", file = GAME, line = 9 },
+    { event = "return", file = GAME, line = 9, func = "f" },
+  }), "rlc")
+  t.equal(rules("behavior.setPauseBreakpoints", { { event = "probe", name = "mine" } }), "c")
+  t.equal(rules("behavior.setPauseTrapper", { state = "all" }), "rc")
+  t.equal(rules("behavior.setPauseTrapper"), "c")
+end)
+
 t.case("both answers of the handshake in one read do not hold the game", function()
   start { hurried = true, breakpoints = { { event = "line", file = GAME, line = 1 } } }
   game "local x = 1"()

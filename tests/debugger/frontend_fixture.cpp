@@ -6,6 +6,7 @@
 //   frontend.wait_for("stackScope", 1)  -- until one such message has arrived
 //   frontend.received()                 -- every command that arrived, as { op = ..., args = ... }
 
+#include "debugger/bridge.h"
 #include "debugger/frame_codec.h"
 #include "support/debug_frontend.h"
 #include "support/script_fixture.h"
@@ -104,6 +105,11 @@ Table open_frontend(State owner, TestHost& /*test*/) {
   // A native function, as the host's own print is.
   library.define("native_print", [](State state) { return state.function("print", [] {}); });
   library.define("is_connected", [frontend] { return frontend->is_connected(); });
+  // The event kinds that the debugger of this host asks for now.
+  library.define("debugger_mask", [](State state) {
+    const debugger::Debugger* attached = debugger::Bridge::of(state).debugger();
+    return attached != nullptr ? attached->mask() : std::string();
+  });
   return library.table();
 }
 
