@@ -2,6 +2,16 @@
 
 namespace gf::debugger {
 
+void Modem::on(const std::string& event, Listener listener) {
+  listeners_[event] = std::move(listener);
+}
+
+void Modem::emit(const std::string& event, const Command& command) const {
+  if (const auto found = listeners_.find(event); found != listeners_.end() && found->second) {
+    found->second(command);
+  }
+}
+
 void Modem::connect() {
   connected_ = false;
   chunk_.clear();
@@ -10,7 +20,7 @@ void Modem::connect() {
   std::string error;
   if (!stream_.open(error)) return;
   connected_ = true;
-  if (on_connect) on_connect();
+  emit("connect");
 }
 
 void Modem::disconnect() {
@@ -18,7 +28,7 @@ void Modem::disconnect() {
   connected_ = false;
   chunk_.clear();
   stream_.close();
-  if (was_connected && on_disconnect) on_disconnect();
+  if (was_connected) emit("disconnect");
 }
 
 void Modem::send(const std::string& op, const Datum& args) {
@@ -59,7 +69,7 @@ void Modem::dispatch_pending() {
   while (!pending_.empty()) {
     const Command command = std::move(pending_.front());
     pending_.pop_front();
-    if (on_command) on_command(command);
+    emit("command", command);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "debugger/frame_codec.h"
@@ -18,9 +19,11 @@ class Modem {
  public:
   explicit Modem(IOStream stream) : stream_(std::move(stream)) {}
 
-  std::function<void()> on_connect;
-  std::function<void()> on_disconnect;
-  std::function<void(const Command&)> on_command;
+  // The events are "connect" and "disconnect", which carry an empty command, and "command". One
+  // listener for each event; a later `on` replaces the earlier.
+  using Listener = std::function<void(const Command& command)>;
+  void on(const std::string& event, Listener listener);
+  void emit(const std::string& event, const Command& command = {}) const;
 
   bool is_connected() const { return connected_; }
 
@@ -42,6 +45,7 @@ class Modem {
   bool connected_ = false;
   std::string chunk_;
   std::deque<Command> pending_;
+  std::map<std::string, Listener> listeners_;
 };
 
 }  // namespace gf::debugger

@@ -16,13 +16,13 @@ const Datum& field(const Datum& map, const char* key) {
 
 Session::Session(SessionConfig config, IOStream stream)
     : config_(std::move(config)), modem_(std::move(stream)) {
-  modem_.on_connect = [this] {
+  modem_.on("connect", [this](const Command&) {
     state_ = kHandshaking;
     modem_.send("handshake", path());
     wait_while(kHandshaking);
-  };
-  modem_.on_disconnect = [this] { state_ = kInit; };
-  modem_.on_command = [this](const Command& command) { handle(command); };
+  });
+  modem_.on("disconnect", [this](const Command&) { state_ = kInit; });
+  modem_.on("command", [this](const Command& command) { handle(command); });
   frontend_.on("message", [this](const Datum& record) { message(record); });
 }
 
