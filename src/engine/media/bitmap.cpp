@@ -24,7 +24,8 @@ Surface own(SDL_Surface* surface) {
 
 // A PNG file opens with its size, which spares decoding an image that is only measured.
 std::optional<PixelSize> size_in_png_header(const std::filesystem::path& file) {
-  constexpr std::string_view kOpening("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  // Static, as a local class may not use the automatic variables around it.
+  static constexpr std::string_view kOpening("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
   struct {
     char opening[kOpening.size()];
     std::uint32_t width;
