@@ -63,7 +63,10 @@ void handle(Value node, Value kind, Value animation, Value event) {
   const auto entries = node["d"]["spine_cb"].try_as<Table>();
   if (!entries) return;
   if (kind == kEvent) fire_event(*entries, animation, event);
-  if (kind == kEnded || kind == kCompleted) fire_end(*entries, animation);
+  // The check takes two calls of one overloaded operator as equal, whatever their operands.
+  if (kind == kEnded || kind == kCompleted) {  // NOLINT(misc-redundant-expression)
+    fire_end(*entries, animation);
+  }
 }
 
 void register_callback(State state, Value node, std::string_view event, std::string_view animation,

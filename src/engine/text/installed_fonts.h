@@ -15,7 +15,8 @@ struct FontFile {
   std::filesystem::path path;
   int index = 0;  // of the font in a collection
 
-  auto operator<=>(const FontFile&) const = default;
+  // The check takes the 0 that a defaulted comparison of paths compares with for a null pointer.
+  auto operator<=>(const FontFile&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 // The fonts of this machine, as Fontconfig knows them.
