@@ -21,16 +21,11 @@ constexpr script::RegistryKey kPool{"network coroutines"};
 // `unpack` copies all that is left for each message, so it is given little at a time.
 constexpr std::size_t kSliceSize = 4 << 10;
 
-Table stored_table(State state, const script::RegistryKey& key) {
-  if (!state.stored(key)) state.store(key, state.table());
-  return state.stored(key).as<Table>();
-}
-
 template <typename... Args>
 void run_in_coroutine(Value function, const Args&... args) {
   const State state = function.state();
   const Value co = state.require("co");
-  co["resume"](co["create"](function, script::nil, script::nil, stored_table(state, kPool)),
+  co["resume"](co["create"](function, script::nil, script::nil, state.stored_table(kPool)),
                args...);
 }
 
@@ -82,7 +77,7 @@ void advance_connection(Table st, std::int64_t game_time) {
 
 Table connection_state(Table module, const std::string& ip, std::uint16_t port) {
   const State state = module.state();
-  const Table states = stored_table(state, kStates);
+  const Table states = state.stored_table(kStates);
   const std::string key = fmt::format("{}:{}", ip, port);
   if (const Value known = states[key]) return known.as<Table>();
 
@@ -123,7 +118,7 @@ void send_bytes(Table st, std::string_view bytes) {
 
 void advance_connections(State state) {
   const std::int64_t game_time = engine::Engine::of(state).clock().game_time();
-  for (const Value st : stored_table(state, kStates).elements()) {
+  for (const Value st : state.stored_table(kStates).elements()) {
     advance_connection(st.as<Table>(), game_time);
   }
 }

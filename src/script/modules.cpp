@@ -35,8 +35,7 @@ Results search_native(State state, std::string_view name) {
 }  // namespace
 
 Table native_modules(State state) {
-  if (!state.stored(kNativeModules)) state.store(kNativeModules, state.table());
-  return state.stored(kNativeModules).as<Table>();
+  return state.stored_table(kNativeModules);
 }
 
 void set_module_search(State state, SearchPath project, SearchPath framework) {

@@ -95,13 +95,6 @@ int enter_bound(lua_State* thread) {
   return finish(thread, run_body(native, {thread, 1, detail::claim(thread)}, 1));
 }
 
-Table stored_table(State state, const RegistryKey& key) {
-  if (const auto found = state.stored(key).try_as<Table>()) return *found;
-  const Table made = state.table();
-  state.store(key, made);
-  return made;
-}
-
 }  // namespace
 
 int continue_native(lua_State* thread, int /*status*/, lua_KContext context) {
@@ -109,7 +102,7 @@ int continue_native(lua_State* thread, int /*status*/, lua_KContext context) {
 }
 
 Table State::named_functions() const {
-  return stored_table(*this, kNamedFunctions);
+  return stored_table(kNamedFunctions);
 }
 
 Function Function::bound_to(Value first) const {
@@ -132,7 +125,7 @@ void ArgumentReader::reject(const char* expected, Value found) const {
 }
 
 Function make_function(State state, std::string_view name, NativeBody body) {
-  state.make_object<Native>(stored_table(state, kNativeMetatable),
+  state.make_object<Native>(state.stored_table(kNativeMetatable),
                             Native{std::string(name), std::move(body)});
   lua_pushcclosure(state.thread(), enter, 1);
   return {state.thread(), claim(state.thread())};

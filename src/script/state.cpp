@@ -13,6 +13,13 @@ Table State::weak_table(const char* mode) const {
   return made;
 }
 
+Table State::stored_table(const RegistryKey& key) const {
+  if (const auto found = stored(key).try_as<Table>()) return *found;
+  const Table made = table();
+  store(key, made);
+  return made;
+}
+
 Value State::to_number(Value value) const {
   if (value.is_number()) return value;
   const auto text = value.try_as<std::string_view>();

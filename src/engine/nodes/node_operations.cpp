@@ -52,8 +52,7 @@ Value child_named(State state, Value self, std::string_view name) {
 TextBlock& measured_text(const NodeObject& object) {
   const State state = object.state();
   if (auto* kept = object.own().raw(OwnSlot::MeasuredText).object<TextBlock>()) return *kept;
-  if (!state.stored(kTextBlockMetatable)) state.store(kTextBlockMetatable, state.table());
-  const Value made = state.make_object<TextBlock>(state.stored(kTextBlockMetatable).as<Table>());
+  const Value made = state.make_object<TextBlock>(state.stored_table(kTextBlockMetatable));
   object.own().raw_set(OwnSlot::MeasuredText, made);
   return *made.object<TextBlock>();
 }

@@ -20,8 +20,7 @@ Value view_module(State state, Value name) {
   const Value package = state.globals()["package"];
   if (const Value preloaded = package["preload"][name]) return preloaded;
 
-  if (!state.stored(kCompiledViews)) state.store(kCompiledViews, state.table());
-  const auto compiled = state.stored(kCompiledViews).as<Table>();
+  const Table compiled = state.stored_table(kCompiledViews);
   if (const Value known = compiled.raw(name)) return known;
   for (const Value searcher : package["searchers"].elements()) {
     const Value found = searcher(name);
