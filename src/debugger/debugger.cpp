@@ -281,31 +281,39 @@ void Debugger::handle_control(Environ& here) {
   } else if (action == "restart") {
     session_.restart();
   } else if (action == "setopt") {
-    const auto key = arguments[0].try_as<std::string>();
-    const auto fields = arguments[1].try_as<script::Table>();
-    if (!key || !fields) return;
-    Datum& option = session_.storage()[*key];
-    if (!option.is_object()) option = Datum::object();
-    for (auto [name, value] : fields->pairs()) {
-      const auto text = name.try_as<std::string>();
-      if (auto plain = plain_datum(value); text && plain) option[*text] = std::move(*plain);
-    }
+    set_option(arguments);
   } else if (action == "repl") {
     const auto options = arguments[0].try_as<script::Table>();
     const bool debug_print = options && static_cast<bool>(options->raw("debug_print"));
     Sandbox sandbox = sandbox_for(here, 1);
     answer_repl(sandbox, debug_print);
   } else if (action == "pause") {
-    Datum props = {{"event", "return"}, {"file", step.file}, {"line", step.line}};
-    if (step.func) props["func"] = *step.func;
-    // Not again when it heads the list already, however often the game passes this line.
-    const auto& breakpoints = session_.behavior().breakpoints();
-    if (breakpoints.empty() || !(breakpoints.front() == Breakpoint(props))) {
-      session_.behavior().insert_pause_breakpoint(props, 1);
-    }
+    pause_at_return(step);
   } else if (action == "print_behavior") {
     const std::string text = session_.behavior().to_string();
     debug_vm_.run([&](State debug) { debug.globals()["print"](text); });
+  }
+}
+
+void Debugger::set_option(const script::Values& arguments) {
+  const auto key = arguments[0].try_as<std::string>();
+  const auto fields = arguments[1].try_as<script::Table>();
+  if (!key || !fields) return;
+  Datum& option = session_.storage()[*key];
+  if (!option.is_object()) option = Datum::object();
+  for (auto [name, value] : fields->pairs()) {
+    const auto text = name.try_as<std::string>();
+    if (auto plain = plain_datum(value); text && plain) option[*text] = std::move(*plain);
+  }
+}
+
+void Debugger::pause_at_return(const Step& step) {
+  Datum props = {{"event", "return"}, {"file", step.file}, {"line", step.line}};
+  if (step.func) props["func"] = *step.func;
+  // Not again when it heads the list already, however often the game passes this line.
+  const auto& breakpoints = session_.behavior().breakpoints();
+  if (breakpoints.empty() || !(breakpoints.front() == Breakpoint(props))) {
+    session_.behavior().insert_pause_breakpoint(props, 1);
   }
 }
 

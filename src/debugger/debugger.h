@@ -77,6 +77,8 @@ class Debugger : public script::HookTool {
   void handle(Environ& here);
   // The handlers.
   void handle_control(Environ& here);
+  void set_option(const script::Values& arguments);  // debugger.setopt(key, fields)
+  void pause_at_return(const Step& step);            // debugger.pause()
   void interact(Environ& here);
   void forward_print(Environ& here);
   void forward_console(Environ& here);
