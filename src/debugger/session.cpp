@@ -17,11 +17,11 @@ const Datum& field(const Datum& map, const char* key) {
 Session::Session(SessionConfig config, IOStream stream)
     : config_(std::move(config)), modem_(std::move(stream)) {
   modem_.on("connect", [this](const Command&) {
-    state_ = kHandshaking;
+    state_ = STATE_HANDSHAKING;
     modem_.send("handshake", path());
-    wait_while(kHandshaking);
+    wait_while(STATE_HANDSHAKING);
   });
-  modem_.on("disconnect", [this](const Command&) { state_ = kInit; });
+  modem_.on("disconnect", [this](const Command&) { state_ = STATE_INIT; });
   modem_.on("command", [this](const Command& command) { handle(command); });
   frontend_.on("message", [this](const Datum& record) { message(record); });
 }
@@ -36,14 +36,14 @@ std::string Session::path() const {
 }
 
 void Session::start() {
-  if (state_ != kInit) return;
-  state_ = kConnecting;
+  if (state_ != STATE_INIT) return;
+  state_ = STATE_CONNECTING;
   modem_.connect();
 }
 
 void Session::stop() {
-  if (state_ == kInit) return;
-  state_ = kInit;
+  if (state_ == STATE_INIT) return;
+  state_ = STATE_INIT;
   modem_.disconnect();
 }
 
@@ -58,9 +58,9 @@ void Session::wait_while(State state) {
 
 void Session::handle(const Command& command) {
   if (command.op == "handshaked") {
-    state_ = kPreparing;
+    state_ = STATE_PREPARING;
     message({{"method", "sessionPrepare"}});
-    wait_while(kPreparing);
+    wait_while(STATE_PREPARING);
   } else if (command.op == "message") {
     handle_message(command.args);
   }
@@ -75,7 +75,7 @@ void Session::handle_message(const Datum& message) {
     if (!params.is_object()) return;
     behavior_.set_skip_blackboxes(field(params, "blackboxes"));
     behavior_.set_pause_breakpoints(field(params, "breakpoints"));
-    state_ = kReady;
+    state_ = STATE_READY;
   } else if (name == "behavior.executeResume") {
     behavior_.execute_resume();
   } else if (params.is_array()) {

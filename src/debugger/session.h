@@ -20,7 +20,13 @@ struct SessionConfig {
 
 class Session {
  public:
-  enum State { kInit = 0, kConnecting = 1, kHandshaking = 2, kPreparing = 3, kReady = 4 };
+  enum State {
+    STATE_INIT = 0,
+    STATE_CONNECTING = 1,
+    STATE_HANDSHAKING = 2,
+    STATE_PREPARING = 3,
+    STATE_READY = 4
+  };
 
   Session(SessionConfig config, IOStream stream);
   Session(const Session&) = delete;
@@ -32,7 +38,7 @@ class Session {
   void restart();
 
   State state() const { return state_; }
-  bool is_ready() const { return state_ == kReady; }
+  bool is_ready() const { return state_ == STATE_READY; }
   std::string path() const;
 
   void heartbeat() { modem_.send("heartbeat"); }
@@ -55,7 +61,7 @@ class Session {
   Modem modem_;
   Behavior behavior_;
   Frontend frontend_;
-  State state_ = kInit;
+  State state_ = STATE_INIT;
   Datum storage_ = Datum::object();
 };
 
