@@ -1,6 +1,11 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(fmt REQUIRED)
+# Debian's libfmt is built by g++, and clang mangles some of its templates otherwise.
+set(GF_FMT fmt::fmt)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(GF_FMT fmt::fmt-header-only)
+endif()
 
 # gf_library(NAME [PUBLIC lib...] [PRIVATE lib...])
 #
@@ -19,6 +24,6 @@ function(gf_library name)
   add_library(gf_${name} STATIC ${sources})
   target_include_directories(gf_${name} PUBLIC ${headers})
   target_link_libraries(gf_${name}
-    PUBLIC fmt::fmt ${links_PUBLIC}
+    PUBLIC ${GF_FMT} ${links_PUBLIC}
     PRIVATE gf_warnings ${links_PRIVATE})
 endfunction()

@@ -15,6 +15,10 @@ if(GF_SANITIZE)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(GF_FUZZ)
+  # Coverage for libFuzzer to steer by, in all that a target links.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 find_program(CCACHE ccache)
 if(CCACHE)
