@@ -113,7 +113,16 @@ class WebSocketFraming::Protocol {
   }
 
   void feed(std::string_view received) {
-    while (!ended && !received.empty() && stream_.next_layer().deliver(received)) run_handlers();
+    // Beast 1.74 goes on to the body of an answer to the handshake when it came in the same read
+    // as the header, even after it has found the Content-Length over its limit, and reserves that
+    // much memory. So the header is delivered first, alone, and such an answer ends there.
+    for (std::size_t part = header_part(received); !ended && !received.empty();) {
+      std::string_view now = received.substr(0, part);
+      while (!ended && !now.empty() && stream_.next_layer().deliver(now)) run_handlers();
+      if (!now.empty()) break;  // nothing reads any more
+      received.remove_prefix(part);
+      part = received.size();
+    }
     if (!established) return;
     for (const auto& [kind, message] : std::exchange(held_back_, {})) send(kind, message);
   }
@@ -149,6 +158,17 @@ class WebSocketFraming::Protocol {
     });
   }
 
+  // How much of `received` to deliver before the rest: up to the end of the handshake's header.
+  std::size_t header_part(std::string_view received) {
+    constexpr std::string_view kHeaderEnd = "\r\n\r\n";
+    for (std::size_t i = 0; i < received.size() && header_matched_ < kHeaderEnd.size(); ++i) {
+      const char next = received[i];
+      header_matched_ = next == kHeaderEnd[header_matched_] ? header_matched_ + 1 : next == '\r';
+      if (header_matched_ == kHeaderEnd.size()) return i + 1;
+    }
+    return received.size();
+  }
+
   void run_handlers() {
     io_.restart();
     io_.poll();
@@ -163,6 +183,7 @@ class WebSocketFraming::Protocol {
   beast::flat_buffer incoming_;
   websocket::stream<MemoryStream, /*deflateSupported=*/false> stream_{io_};
   std::vector<std::pair<Kind, std::string>> held_back_;
+  std::size_t header_matched_ = 0;  // of the end of the handshake's header
 };
 
 WebSocketFraming::WebSocketFraming(const WebSocketUrl& url, std::string_view subprotocol)

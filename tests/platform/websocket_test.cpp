@@ -89,6 +89,14 @@ TEST(WebSocket, OneThatWasNeverEstablishedReportsNoClose) {
   EXPECT_THAT(events_of(cut_off), ElementsAre(StartsWith("failed")));
 }
 
+TEST(WebSocket, ARefusalWithAHugeBodyEndsTheHandshakeWithoutReservingIt) {
+  WebSocketFraming framing(*WebSocketUrl::parse("ws://gate"), "");
+  framing.feed("HTTP/1.1 403 Forbidden\r\nContent-Length: 800000000000\r\n\r\nthe body");
+  EXPECT_TRUE(framing.has_ended());
+  EXPECT_FALSE(framing.was_established());
+  EXPECT_THAT(framing.error(), HasSubstr("limit"));
+}
+
 TEST(WebSocket, AMessageAboveTheLimitClosesTheConnection) {
   const auto too_long = AllOf(StartsWith("closed"), HasSubstr("limit"));
   WebSocketServer announcing([](WebSocketPeer& peer) {
