@@ -5,7 +5,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace gf::fuzzing;
   using Kind = gf::net::GateMessage::Kind;
-  gf::net::Secret secret("the secret of a login");
+  static gf::net::Secret secret("the secret of a login");  // making one loads a provider
   bool accepted = false;
   for (const std::string_view message : pieces(text(data, size))) {
     const gf::net::GateMessage read = gf::net::read_gate_message(message, accepted, secret);
