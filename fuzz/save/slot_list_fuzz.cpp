@@ -4,11 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace gf::fuzzing;
-  gf::testing::TestHost& game = host("save/project", R"(
-    NEW_DATA_TEST_QRB = false
-    require "game"
-    GF.InitGlobalInfo()
-    GF.NewSave(SCENARIO, 1))");
+  gf::testing::TestHost& game = older_layout_game();
   game.run([&](gf::script::State state) {
     const gf::script::Table gf = gf::core::framework(state);
     gf["WriteFile"](gf["GetSavePath"](1), wrapped(state, text(data, size), kSeal | kZip));

@@ -16,6 +16,14 @@ testing::TestHost& host(const std::filesystem::path& project, std::string_view s
   return the_host;
 }
 
+testing::TestHost& older_layout_game() {
+  return host("save/project", R"(
+    NEW_DATA_TEST_QRB = false
+    require "game"
+    GF.InitGlobalInfo()
+    GF.NewSave(SCENARIO, 1))");
+}
+
 void run_reader(testing::TestHost& host, const std::function<void(script::State)>& body) {
   try {
     host.run(body);

@@ -25,6 +25,9 @@ inline std::string_view text(const std::uint8_t* data, std::size_t size) {
 // far more than reading an input, so it serves the whole run, and lives until the process ends.
 testing::TestHost& host(const std::filesystem::path& project, std::string_view setup);
 
+// The save tests' game in the older layout, with scenario SCENARIO's first save made.
+testing::TestHost& older_layout_game();
+
 // Runs body in the host. A script error is the clear answer that bad bytes should get; anything
 // else escapes, and the fuzzer reports it.
 void run_reader(testing::TestHost& host, const std::function<void(script::State)>& body);
