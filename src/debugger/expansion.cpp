@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 
+#include "script/reflection.h"
+
 namespace gf::debugger {
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "debugger/expansion.h"
 #include "script/inspection.h"
+#include "script/reflection.h"
 
 namespace gf::debugger {
 namespace {

@@ -69,10 +69,10 @@ Tracer::Place Tracer::place_of(script::Function function) {
     return known->second;
   }
   pins_.add(function);
-  script::Origin origin = script::origin_of(function);
+  script::FunctionFacts facts = script::facts_of(function);
   TracedFunction& record = functions_.emplace_back();
-  record.short_src = std::move(origin.short_source);
-  record.linedefined = origin.line_defined;
+  record.short_src = std::move(facts.short_source);
+  record.linedefined = facts.line_defined;
   record.name = fmt::format("function: {}", function.identity());
   return places_[function.identity()] = static_cast<Place>(functions_.size() - 1);
 }

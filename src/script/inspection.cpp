@@ -51,17 +51,6 @@ void for_each_upvalue(State state, int level, const NamedValueVisitor& visit) {
   }
 }
 
-FunctionFacts facts_of(Function function) {
-  lua_State* thread = function.thread();
-  lua_Debug record;
-  lua_pushvalue(thread, function.slot());
-  const lua_CFunction native = lua_tocfunction(thread, -1);
-  lua_getinfo(thread, ">S", &record);
-  const bool is_native = record.what == std::string_view("C");
-  return {is_native, is_native ? "" : record.source, record.linedefined, record.lastlinedefined,
-          reinterpret_cast<const void*>(native)};
-}
-
 std::string address_text(Value value) {
   return fmt::format("{}: {}", value.type_name(), value.identity());
 }

@@ -30,15 +30,6 @@ void for_each_local(State state, int level, const NamedValueVisitor& visit);
 // The upvalues of the function at a level; none when there is no such level.
 void for_each_upvalue(State state, int level, const NamedValueVisitor& visit);
 
-struct FunctionFacts {
-  bool native;
-  std::string source;  // empty for a native function
-  int line_defined;
-  int last_line_defined;
-  const void* address;  // of a native function's code; null for a script function
-};
-FunctionFacts facts_of(Function function);
-
 // "table: 0x...", as tostring gives it when no __tostring is set.
 std::string address_text(Value value);
 

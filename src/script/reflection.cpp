@@ -98,11 +98,19 @@ void visit_stack(Value holder, const ReferenceVisitor& visit) {
 
 }  // namespace
 
-Origin origin_of(Function function) {
+FunctionFacts facts_of(Function function) {
+  lua_State* thread = function.thread();
   lua_Debug record;
-  lua_pushvalue(function.thread(), function.slot());
-  lua_getinfo(function.thread(), ">S", &record);
-  return {record.short_src, record.linedefined};
+  lua_pushvalue(thread, function.slot());
+  const lua_CFunction native = lua_tocfunction(thread, -1);
+  lua_getinfo(thread, ">S", &record);
+  const bool is_native = record.what == std::string_view("C");
+  return {.native = is_native,
+          .source = is_native ? "" : record.source,
+          .short_source = record.short_src,
+          .line_defined = record.linedefined,
+          .last_line_defined = record.lastlinedefined,
+          .address = reinterpret_cast<const void*>(native)};
 }
 
 Table registry(State state) {

@@ -8,11 +8,15 @@
 
 namespace gf::script {
 
-struct Origin {
+struct FunctionFacts {
+  bool native;
+  std::string source;        // empty for a native function
   std::string short_source;  // "[C]" for a native function
   int line_defined;          // -1 for a native function
+  int last_line_defined;
+  const void* address;  // of a native function's code; null for a script function
 };
-Origin origin_of(Function function);
+FunctionFacts facts_of(Function function);
 
 // The table from which the collector reaches everything.
 Table registry(State state);
