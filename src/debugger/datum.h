@@ -8,4 +8,12 @@ namespace gf::debugger {
 
 using Datum = nlohmann::json;
 
+// The entry of a map under `key`; null when there is none, or `map` is no map.
+inline const Datum& field(const Datum& map, const char* key) {
+  static const Datum kNone;
+  if (!map.is_object()) return kNone;
+  const auto found = map.find(key);
+  return found != map.end() ? *found : kNone;
+}
+
 }  // namespace gf::debugger

@@ -26,10 +26,9 @@ std::string text_of(const Datum& value) {
   return "nil";
 }
 
-std::string field(const Datum& record, const char* key) {
-  if (!record.is_object()) return "nil";
-  const auto found = record.find(key);
-  return found != record.end() ? text_of(*found) : "nil";
+// A field of a record, as text; "nil" when the record lacks it.
+std::string shown(const Datum& record, const char* key) {
+  return text_of(field(record, key));
 }
 
 // The plain fields of a record that the debug VM holds.
@@ -90,19 +89,19 @@ Table open_rdaux(State debug) {
 
 std::string format_frame(const Datum& frame, const Datum& event) {
   return fmt::sprintf("<frame %-10s  %25s:%-2s  %3s:%s:%-15s>", text_of(event),
-                      field(frame, "source"), field(frame, "currentline"), field(frame, "what"),
-                      field(frame, "namewhat"), field(frame, "name"));
+                      shown(frame, "source"), shown(frame, "currentline"), shown(frame, "what"),
+                      shown(frame, "namewhat"), shown(frame, "name"));
 }
 
 std::string format_step(const Datum& step) {
-  return fmt::sprintf("<step %-10s  %25s:%-2s  %3s:%-15s  %s>", field(step, "event"),
-                      field(step, "file"), field(step, "line"), field(step, "scope"),
-                      field(step, "func"), field(step, "name"));
+  return fmt::sprintf("<step %-10s  %25s:%-2s  %3s:%-15s  %s>", shown(step, "event"),
+                      shown(step, "file"), shown(step, "line"), shown(step, "scope"),
+                      shown(step, "func"), shown(step, "name"));
 }
 
 std::string format_stack(const Datum& stack) {
-  return fmt::sprintf("<stack %-10s  %25s:%-2s  %15s>", field(stack, "event"), field(stack, "file"),
-                      field(stack, "line"), field(stack, "func"));
+  return fmt::sprintf("<stack %-10s  %25s:%-2s  %15s>", shown(stack, "event"), shown(stack, "file"),
+                      shown(stack, "line"), shown(stack, "func"));
 }
 
 void add_rdaux_module(State debug) {

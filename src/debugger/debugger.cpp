@@ -24,13 +24,6 @@ constexpr const char* kInteractiveHandler = "quon.interact_debug";
 constexpr std::string_view kControlPrefix = "$debugger.";
 constexpr std::string_view kConsolePrefix = "$console.";
 
-const Datum& field(const Datum& map, const char* key) {
-  static const Datum kNone;
-  if (!map.is_object()) return kNone;
-  const auto found = map.find(key);
-  return found != map.end() ? *found : kNone;
-}
-
 std::optional<int> level_of(const Datum& item) {
   const Datum& level = field(item, "level");
   if (!level.is_number_integer()) return std::nullopt;

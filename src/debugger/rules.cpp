@@ -9,17 +9,15 @@ namespace gf::debugger {
 namespace {
 
 std::optional<std::string> text_field(const Datum& props, const char* key) {
-  if (!props.is_object()) return std::nullopt;
-  const auto found = props.find(key);
-  if (found == props.end() || !found->is_string()) return std::nullopt;
-  return found->get<std::string>();
+  const Datum& text = field(props, key);
+  if (!text.is_string()) return std::nullopt;
+  return text.get<std::string>();
 }
 
 std::optional<int> line_field(const Datum& props, const char* key) {
-  if (!props.is_object()) return std::nullopt;
-  const auto found = props.find(key);
-  if (found == props.end() || !found->is_number()) return std::nullopt;
-  const double line = found->get<double>();
+  const Datum& number = field(props, key);
+  if (!number.is_number()) return std::nullopt;
+  const double line = number.get<double>();
   if (!std::isfinite(line) || std::abs(line) > std::numeric_limits<int>::max()) {
     return std::nullopt;
   }

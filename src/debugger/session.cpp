@@ -5,13 +5,6 @@ namespace {
 
 constexpr double kWaitStep = 0.1;
 
-const Datum& field(const Datum& map, const char* key) {
-  static const Datum kNone;
-  if (!map.is_object()) return kNone;
-  const auto found = map.find(key);
-  return found != map.end() ? *found : kNone;
-}
-
 }  // namespace
 
 Session::Session(SessionConfig config, IOStream stream)
