@@ -17,16 +17,6 @@ Datum copied(const Datum& item, std::initializer_list<const char*> keys) {
 
 }  // namespace
 
-void Frontend::on(const std::string& event, Listener listener) {
-  listeners_[event] = std::move(listener);
-}
-
-void Frontend::emit(const std::string& event, const Datum& message) const {
-  if (const auto found = listeners_.find(event); found != listeners_.end() && found->second) {
-    found->second(message);
-  }
-}
-
 void Frontend::send(const std::string& method, Datum params) const {
   Datum record = {{"method", method}};
   if (!params.is_null()) record["params"] = std::move(params);

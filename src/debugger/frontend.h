@@ -3,21 +3,23 @@
 // listens and sends every such record on.
 #pragma once
 
-#include <functional>
-#include <map>
 #include <string>
 
 #include "debugger/datum.h"
+#include "debugger/listeners.h"
 
 namespace gf::debugger {
 
 class Frontend {
  public:
-  using Listener = std::function<void(const Datum& message)>;
+  using Listener = Listeners<Datum>::Listener;
 
-  // One listener for each event; a later one replaces the earlier.
-  void on(const std::string& event, Listener listener);
-  void emit(const std::string& event, const Datum& message) const;
+  void on(const std::string& event, Listener listener) {
+    listeners_.on(event, std::move(listener));
+  }
+  void emit(const std::string& event, const Datum& message) const {
+    listeners_.emit(event, message);
+  }
 
   void console_api(Datum value, const std::string& type, Datum stacks) const;
   void execute_paused(Datum stacks, Datum step) const;
@@ -30,7 +32,7 @@ class Frontend {
  private:
   void send(const std::string& method, Datum params) const;
 
-  std::map<std::string, Listener> listeners_;
+  Listeners<Datum> listeners_;
 };
 
 }  // namespace gf::debugger

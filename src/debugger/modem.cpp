@@ -2,16 +2,6 @@
 
 namespace gf::debugger {
 
-void Modem::on(const std::string& event, Listener listener) {
-  listeners_[event] = std::move(listener);
-}
-
-void Modem::emit(const std::string& event, const Command& command) const {
-  if (const auto found = listeners_.find(event); found != listeners_.end() && found->second) {
-    found->second(command);
-  }
-}
-
 void Modem::connect() {
   connected_ = false;
   chunk_.clear();

@@ -6,12 +6,11 @@
 #pragma once
 
 #include <deque>
-#include <functional>
-#include <map>
 #include <string>
 
 #include "debugger/frame_codec.h"
 #include "debugger/io_stream.h"
+#include "debugger/listeners.h"
 
 namespace gf::debugger {
 
@@ -21,9 +20,13 @@ class Modem {
 
   // The events are "connect" and "disconnect", which carry an empty command, and "command". One
   // listener for each event; a later `on` replaces the earlier.
-  using Listener = std::function<void(const Command& command)>;
-  void on(const std::string& event, Listener listener);
-  void emit(const std::string& event, const Command& command = {}) const;
+  using Listener = Listeners<Command>::Listener;
+  void on(const std::string& event, Listener listener) {
+    listeners_.on(event, std::move(listener));
+  }
+  void emit(const std::string& event, const Command& command = {}) const {
+    listeners_.emit(event, command);
+  }
 
   bool is_connected() const { return connected_; }
 
@@ -45,7 +48,7 @@ class Modem {
   bool connected_ = false;
   std::string chunk_;
   std::deque<Command> pending_;
-  std::map<std::string, Listener> listeners_;
+  Listeners<Command> listeners_;
 };
 
 }  // namespace gf::debugger
