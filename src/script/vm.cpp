@@ -13,7 +13,9 @@ constexpr int kMaxNesting = 1000;
 
 int add_traceback(lua_State* thread) {
   const char* message = luaL_tolstring(thread, 1, nullptr);
-  if (!has_traceback(message)) luaL_traceback(thread, thread, message, 1);
+  if (has_traceback(message)) return 1;
+  const std::string text = fmt::format("{}\n{}", message, detail::traceback_text(thread, 1));
+  lua_pushlstring(thread, text.data(), text.size());
   return 1;
 }
 
