@@ -72,6 +72,8 @@ class Debugger : public script::HookTool {
   void on_return(const script::HookEvent& event) override;
   void on_line(const script::HookEvent& event) override;
   bool wants_lines_in(const script::Definition& definition) const override;
+  // The print sites are known by their instructions' addresses, which new code may take over.
+  void on_new_code() override { print_sites_.clear(); }
 
  private:
   void handle(Environ& here);

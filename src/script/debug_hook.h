@@ -77,6 +77,11 @@ class HookTool {
 
   // For Lines::Chosen. Answers are remembered until some tool's interest is set again.
   virtual bool wants_lines_in(const Definition&) const { return false; }
+
+  // A function text is being made, perhaps where a freed one was: what a tool keeps by the address
+  // of code or of an instruction may now be another's. Called from the allocator: it must not use
+  // the VM.
+  virtual void on_new_code() {}
 };
 
 struct HookInterest {

@@ -45,7 +45,12 @@ const std::shared_ptr<HookDispatcher>& HookDispatcher::of(State state) {
 }
 
 HookDispatcher::HookDispatcher(lua_State* thread)
-    : census_(thread, [this](const void* code) { choice_for(code) = {}; }) {}
+    : census_(thread, [this](const void* code) {
+        choice_for(code) = {};
+        for (const Subscriber& subscriber : subscribers_) {
+          if (subscriber.tool != nullptr) subscriber.tool->on_new_code();
+        }
+      }) {}
 
 void HookDispatcher::set_interest(HookTool& tool, const HookInterest& interest) {
   auto place = std::ranges::find(subscribers_, &tool, &Subscriber::tool);

@@ -432,3 +432,26 @@ t.case("blackboxed lines are neither paused at nor stepped into", function()
   for _, pause in ipairs(messages("executePaused", 2)) do seen[#seen + 1] = pause.step.line end
   t.equal(seen, { 12, 13 })
 end)
+
+t.case("print is forwarded from code loaded again where freed code was", function()
+  start {}
+  local variants = {
+    "local print, say = ...\nsay(1)\nprint('p')\n",
+    "local print, say = ...\nprint('p')\nsay(1)\n",
+    "local say, print = ...\nsay(1, 2)\nprint('p')\n",
+  }
+  for i = 1, 300 do
+    game(variants[i % #variants + 1])(frontend.native_print(), frontend.native_print())
+    collectgarbage() -- so that the next text may be made where this one was
+  end
+  t.equal(#messages("consoleApi", 300), 300)
+end)
+
+t.case("a start that failed leaves the bridge as it was", function()
+  local ok, message = pcall(bridge.start, "quon/debugvm/main",
+    { host = "127.0.0.1", port = "not a port", id = "game", args = {} })
+  t.equal(ok, false)
+  t.equal(message:find("started already", 1, true), nil)
+  start {}
+  t.equal(frontend.received()[1].op, "handshake")
+end)
