@@ -93,6 +93,9 @@ class Debugger : public script::HookTool {
   void answer_watches(Interacter& interacter);
   void answer_repl(Sandbox& sandbox, bool debug_print);
   void send_console(const std::string& type, Datum values, Datum stacks);
+  // The debugger's own trouble, which must not stop the game or a pause: it goes to the front end's
+  // console and to standard error. Answers the message without its traceback.
+  std::string report_failure(const std::exception& failure);
   Datum host_values(Environ& here);
   std::string print_type();
 

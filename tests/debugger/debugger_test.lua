@@ -455,3 +455,22 @@ t.case("a start that failed leaves the bridge as it was", function()
   start {}
   t.equal(frontend.received()[1].op, "handshake")
 end)
+
+t.case("an error of the debugger during a pause is told to the front end, and the pause goes on", function()
+  start { breakpoints = { { event = "line", file = GAME, line = 2 } } }
+  local function watch(code, parrot)
+    return { method = "behavior.queryWatch", params = { code = code, level = 1, parrot = parrot } }
+  end
+  frontend.on("executePaused", {
+    watch("local t = {} for i = 1, 100000 do t = { t } end return t", 1), watch("x", 2),
+    { method = "behavior.executeResume" },
+  })
+  t.equal(game "local x = 4\nreturn x\n"(), 4)
+  local answers = messages("stackWatch", 2)
+  t.equal({ answers[1].parrot, answers[1].error, answers[2].parrot, answers[2].value.root.arg },
+    { 1, true, 2, 4 })
+  t.equal(#messages("executeResumed"), 1)
+  local told = messages("consoleApi")
+  t.equal(told[1].type, "error")
+  t.contains(told[1].value[1].root.arg, "debugger:")
+end)
