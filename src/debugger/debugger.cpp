@@ -258,6 +258,14 @@ void Debugger::send_console(const std::string& type, Datum values, Datum stacks)
   session_.frontend().console_api(std::move(values), type, std::move(stacks));
 }
 
+void Debugger::on_hook_replaced() {
+  send_console("warning",
+               Datum::array({dump_text("debugger: the game's debug.sethook has given a coroutine a "
+                                       "hook of its own; the debugger sees nothing of that "
+                                       "coroutine until the game removes it")}),
+               Datum::array());
+}
+
 std::string Debugger::report_failure(const std::exception& failure) {
   std::fprintf(stderr, "debugger: %s\n", failure.what());
   const std::string_view whole = failure.what();

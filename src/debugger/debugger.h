@@ -74,6 +74,7 @@ class Debugger : public script::HookTool {
   bool wants_lines_in(const script::Definition& definition) const override;
   // The print sites are known by their instructions' addresses, which new code may take over.
   void on_new_code() override { print_sites_.clear(); }
+  void on_hook_replaced() override;
 
  private:
   void handle(Environ& here);

@@ -3,6 +3,7 @@
 #include <lauxlib.h>
 #include <lualib.h>
 
+#include "script/hook_dispatcher.h"
 #include "script/script.h"
 
 namespace gf::script {
@@ -55,7 +56,10 @@ Vm::Vm() {
   if (thread == nullptr) throw std::bad_alloc();
   main_thread_.reset(thread, lua_close);
   *static_cast<Vm**>(lua_getextraspace(thread)) = this;  // every coroutine inherits it
-  run([](State state) { luaL_openlibs(state.thread()); });
+  run([](State state) {
+    luaL_openlibs(state.thread());
+    HookDispatcher::guard_script_hooks(state);
+  });
 }
 
 Vm::~Vm() {

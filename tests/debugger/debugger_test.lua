@@ -474,3 +474,20 @@ t.case("an error of the debugger during a pause is told to the front end, and th
   t.equal(told[1].type, "error")
   t.contains(told[1].value[1].root.arg, "debugger:")
 end)
+
+t.case("the game's own debug hook keeps the debugger's where it removes it, and is told of", function()
+  start { breakpoints = { { event = "line", file = GAME, line = 3 } } }
+  frontend.on("executePaused", { { method = "behavior.executeResume" } })
+  game "debug.sethook()\nlocal x = 1\nreturn x\n"()
+  t.equal(#messages("executePaused"), 1)
+
+  local seen = 0
+  game "local count = ...\ndebug.sethook(count, 'l')\nlocal x = 1\ndebug.sethook()\n"(
+    function() seen = seen + 1 end)
+  t.expect_printed("debug.sethook gave a coroutine a hook of the script's own")
+  t.contains(messages("consoleApi")[1].value[1].root.arg, "debug.sethook")
+  t.equal(#messages("executePaused", 0), 1) -- line 3 ran under the game's hook
+  t.equal(seen > 0, true)
+  game "local a = 1\nlocal b = 2\nreturn a + b\n"()
+  t.equal(#messages("executePaused"), 2) -- and the debugger's hook is back
+end)
