@@ -40,6 +40,7 @@ Table open_base(State state) {
   gf.set("projdata", state.table());
   gf.set("update", state.table());
   state.store(kFramework, gf);
+  state.name_in_tracebacks(gf, "GF");
   return gf;
 }
 

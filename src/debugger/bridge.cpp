@@ -29,13 +29,21 @@ void Bridge::start(script::State host, const std::string& entry, script::Values 
   }
   debug_vm_ = std::make_unique<script::Vm>();
   const std::filesystem::path& framework = engine::Engine::of(host).folders().framework;
-  debug_vm_->run([&](script::State debug) {
-    script::set_module_search(debug, {framework.parent_path(), {}},
-                              {framework.parent_path(), {framework.filename() / "script"}});
-    debug.emplace_instance<BridgeLink>(BridgeLink{this});
-    add_debug_vm_modules(debug);
-    debug.require(entry);
-  });
+  try {
+    debug_vm_->run([&](script::State debug) {
+      script::set_module_search(debug, {framework.parent_path(), {}},
+                                {framework.parent_path(), {framework.filename() / "script"}});
+      debug.emplace_instance<BridgeLink>(BridgeLink{this});
+      add_debug_vm_modules(debug);
+      debug.require(entry);
+    });
+  } catch (const script::Error&) {
+    // A start that failed (a bad port, say) leaves the bridge as it was, so that the next can work.
+    debugger_.reset();  // before the VM that it works in
+    debug_vm_.reset();
+    start_arguments_ = script::Ref();
+    throw;
+  }
 }
 
 void Bridge::probe(script::State host, const std::string& name, script::Values arguments) {

@@ -234,8 +234,7 @@ void Debugger::handle(Environ& here) {
       (this->*handler.handle)(here);
     }
   } catch (const std::exception& failure) {
-    // The debugger's own trouble must not stop the game.
-    std::fprintf(stderr, "debugger: %s\n", failure.what());
+    report_failure(failure);
   }
   mask_ = flat_require_mask_dict();
   update_interest();
@@ -257,6 +256,22 @@ std::string Debugger::print_type() {
 
 void Debugger::send_console(const std::string& type, Datum values, Datum stacks) {
   session_.frontend().console_api(std::move(values), type, std::move(stacks));
+}
+
+void Debugger::on_hook_replaced() {
+  send_console("warning",
+               Datum::array({dump_text("debugger: the game's debug.sethook has given a coroutine a "
+                                       "hook of its own; the debugger sees nothing of that "
+                                       "coroutine until the game removes it")}),
+               Datum::array());
+}
+
+std::string Debugger::report_failure(const std::exception& failure) {
+  std::fprintf(stderr, "debugger: %s\n", failure.what());
+  const std::string_view whole = failure.what();
+  std::string message(whole.substr(0, whole.find("\nstack traceback:")));
+  send_console("error", Datum::array({dump_text("debugger: " + message)}), Datum::array());
+  return message;
 }
 
 void Debugger::handle_control(Environ& here) {
@@ -372,15 +387,20 @@ void Debugger::answer_scopes(Environ& here) {
     const std::string type = text_of(*item, "type");
     Datum value = Datum::object();
     if (level && (type == "locals" || type == "upvalues")) {
-      debug_vm_.run([&](State debug) {
-        const script::Table dict =
-            type == "locals" ? here.locals_dict(debug, *level) : here.upvalues_dict(debug, *level);
-        for (auto [name, local] : dict.pairs()) {
-          Datum structure = dump(local);
-          structure["vmtype"] = "host";
-          value[std::string(name.as<std::string_view>())] = std::move(structure);
-        }
-      });
+      try {
+        debug_vm_.run([&](State debug) {
+          const script::Table dict = type == "locals" ? here.locals_dict(debug, *level)
+                                                      : here.upvalues_dict(debug, *level);
+          for (auto [name, local] : dict.pairs()) {
+            Datum structure = dump(local);
+            structure["vmtype"] = "host";
+            value[std::string(name.as<std::string_view>())] = std::move(structure);
+          }
+        });
+      } catch (const std::exception& failure) {
+        report_failure(failure);
+        value = Datum::object();
+      }
     }
     (*item)["value"] = std::move(value);
     session_.frontend().stack_scope(*item);
@@ -392,11 +412,16 @@ void Debugger::answer_watches(Interacter& interacter) {
     Sandbox& sandbox = interacter.sandbox();
     const std::string code = text_of(*item, "code");
     const int level = level_of(*item).value_or(1);
-    debug_vm_.run([&](State debug) {
-      const Sandbox::Outcome outcome = sandbox.eval(debug, code, level);
-      (*item)["error"] = !outcome.ok;
-      (*item)["value"] = dump_marked(outcome.value);
-    });
+    try {
+      debug_vm_.run([&](State debug) {
+        const Sandbox::Outcome outcome = sandbox.eval(debug, code, level);
+        (*item)["error"] = !outcome.ok;
+        (*item)["value"] = dump_marked(outcome.value);
+      });
+    } catch (const std::exception& failure) {
+      (*item)["error"] = true;
+      (*item)["value"] = dump_text(report_failure(failure));
+    }
     session_.frontend().stack_watch(*item);
   }
 }
@@ -404,13 +429,20 @@ void Debugger::answer_watches(Interacter& interacter) {
 void Debugger::answer_repl(Sandbox& sandbox, bool debug_print) {
   while (std::optional<Datum> item = session_.behavior().next_repl_query()) {
     const std::string code = text_of(*item, "code");
-    debug_vm_.run([&](State debug) {
-      if (debug_print) debug.globals()["print"](fmt::format("<replcode>\n{}\n</replcode>", code));
-      // The caller of the probe function.
-      const Sandbox::Outcome outcome = sandbox.eval(debug, code, 2);
-      (*item)["error"] = !outcome.ok;
-      (*item)["value"] = dump_marked(outcome.value);
-    });
+    try {
+      debug_vm_.run([&](State debug) {
+        if (debug_print) {
+          debug.globals()["print"](fmt::format("<replcode>\n{}\n</replcode>", code));
+        }
+        // The caller of the probe function.
+        const Sandbox::Outcome outcome = sandbox.eval(debug, code, 2);
+        (*item)["error"] = !outcome.ok;
+        (*item)["value"] = dump_marked(outcome.value);
+      });
+    } catch (const std::exception& failure) {
+      (*item)["error"] = true;
+      (*item)["value"] = dump_text(report_failure(failure));
+    }
     session_.frontend().repl(*item);
   }
 }

@@ -72,6 +72,9 @@ class Debugger : public script::HookTool {
   void on_return(const script::HookEvent& event) override;
   void on_line(const script::HookEvent& event) override;
   bool wants_lines_in(const script::Definition& definition) const override;
+  // The print sites are known by their instructions' addresses, which new code may take over.
+  void on_new_code() override { print_sites_.clear(); }
+  void on_hook_replaced() override;
 
  private:
   void handle(Environ& here);
@@ -91,6 +94,9 @@ class Debugger : public script::HookTool {
   void answer_watches(Interacter& interacter);
   void answer_repl(Sandbox& sandbox, bool debug_print);
   void send_console(const std::string& type, Datum values, Datum stacks);
+  // The debugger's own trouble, which must not stop the game or a pause: it goes to the front end's
+  // console and to standard error. Answers the message without its traceback.
+  std::string report_failure(const std::exception& failure);
   Datum host_values(Environ& here);
   std::string print_type();
 

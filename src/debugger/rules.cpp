@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -35,15 +36,22 @@ std::string normalized(const std::string& file) {
   return result;
 }
 
+// As the script library's "%q" writes it: a newline stays, behind a backslash, and other control
+// characters become decimal escapes.
 std::string quoted(const std::string& text) {
   std::string result = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') result += '\\';
-    if (c == '\n') {
-      result += "\\n";
-      continue;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\' || c == '\n') {
+      result += '\\';
+      result += static_cast<char>(c);
+    } else if (std::iscntrl(c) != 0) {
+      const bool digit_follows =
+          i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])) != 0;
+      result += digit_follows ? fmt::format("\\{:03d}", c) : fmt::format("\\{:d}", c);
+    } else {
+      result += static_cast<char>(c);
     }
-    result += c;
   }
   return result + "\"";
 }

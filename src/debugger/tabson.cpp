@@ -101,6 +101,14 @@ Datum dump(Value value) {
   return dumper.result(std::move(root));
 }
 
+Datum dump_text(const std::string& text) {
+  return {{"root", {{"tag", "literal"}, {"arg", text}}},
+          {"refs", Datum::object()},
+          {"count", 0},
+          {"option", Datum::object()},
+          {"vmtype", "sandbox"}};
+}
+
 Datum dump_marked(Value value) {
   Datum structure = dump(value);
   structure["vmtype"] = is_host_snapshot(value) ? "host" : "sandbox";

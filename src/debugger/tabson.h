@@ -12,5 +12,7 @@ namespace gf::debugger {
 Datum dump(script::Value value);
 // Marked "host" for a host snapshot, "sandbox" for anything else.
 Datum dump_marked(script::Value value);
+// The structure of a text, made without a VM, marked "sandbox": for the debugger's own messages.
+Datum dump_text(const std::string& text);
 
 }  // namespace gf::debugger

@@ -1,5 +1,6 @@
 #include "profile/call_hooks.h"
 
+#include "core/framework.h"
 #include "engine/engine.h"
 #include "profile/call_rows.h"
 #include "script/stack_frame.h"
@@ -10,10 +11,26 @@ namespace {
 using script::HookEvent;
 using script::Table;
 
+// A native operation that GF.call runs is called through its local "f", as every other is, and
+// has no source to find its name in: its name is its key in the registry.
+script::Value operation_name(const HookEvent& event, const char* call_site_name) {
+  const script::State state = event.state();
+  const bool may_be_operation =
+      call_site_name == nullptr || std::string_view(call_site_name) == "f";
+  if (!event.is_native() || !may_be_operation) return state.value(call_site_name);
+  const script::Function function = event.function();
+  if (const auto operations = core::framework(state)["api"].try_as<Table>()) {
+    for (auto [name, operation] : operations->pairs()) {
+      if (operation == function && name.is_string()) return name;
+    }
+  }
+  return state.value(call_site_name);
+}
+
 Table funcinfo_of(const HookEvent& event) {
   const script::Definition definition = event.definition();
   const Table funcinfo = event.state().table();
-  funcinfo.set("name", event.call_site_name());
+  funcinfo.set("name", operation_name(event, event.call_site_name()));
   funcinfo.set("short_src", event.short_source());
   funcinfo.set("linedefined", definition.first_line);
   // Any other chunk name may be the chunk's whole text.
@@ -43,8 +60,10 @@ void CallCounter::on_return(const HookEvent& event) {
 
 Table CallCounter::row_for(const HookEvent& event) {
   const script::State state = event.state();
-  // All native functions have the same source and line.
-  const Site site{event.call_site(), event.is_native() ? nullptr : event.code_identity()};
+  // Native functions are told apart by themselves, since they may be named after their
+  // operations: the function is pinned, so that its identity is not used again.
+  const Site site{event.call_site(),
+                  event.is_native() ? event.function_identity() : event.code_identity()};
   if (const auto known = rows_.find(site); known != rows_.end()) {
     return pins_.get(state, known->second).as<Table>();
   }

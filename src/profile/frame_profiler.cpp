@@ -3,6 +3,7 @@
 #include "profile/frame_profiler.h"
 
 #include <fstream>
+#include <limits>
 
 #include "core/framework.h"
 #include "engine/engine.h"
@@ -123,6 +124,38 @@ Table default_settings(State state) {
   return settings;
 }
 
+// A setting is read at every profiled frame, before the frame hooks: one that cannot be read
+// would stop them for good. So it is refused where it is set.
+void set_setting(State state, Table /*shown*/, std::string_view name, script::Value value) {
+  const Table settings = state.stored(kSettings).as<Table>();
+  const bool is_count = name == "HOT_FUNC_SAMPLE_COUNT";
+  if (is_count || name == "HOT_FUNC_SAMPLE_INTERVAL") {
+    const auto whole = value.try_as<int>();
+    if (!whole || *whole < (is_count ? 1 : 0)) {
+      script::fail("the frame profiler's {} must be a whole number from {} to {}, not {}", name,
+                   is_count ? 1 : 0, std::numeric_limits<int>::max(),
+                   script::describe_briefly(value));
+    }
+  } else if (settings.raw(name) && !value.is_string()) {
+    script::fail("the frame profiler's {} must be a text, not {}", name,
+                 script::describe_briefly(value));
+  }
+  settings.raw_set(name, value);
+}
+
+// What `require "gfengineprofile"` answers: a view of the settings that checks what is written.
+Table settings_view(State state, Table settings) {
+  const script::Library hooks(state.table(), "gfengineprofile");
+  hooks.table().raw_set("__index", settings);
+  hooks.define("__newindex", set_setting);
+  hooks.define("__pairs", [](State in, Table /*shown*/) {
+    return in.results(in.globals()["next"], in.stored(kSettings), script::nil);
+  });
+  const Table view = state.table();
+  view.set_metatable(hooks.table());
+  return view;
+}
+
 }  // namespace
 
 Table open_frame_profiler(State state) {
@@ -145,7 +178,7 @@ Table open_frame_profiler(State state) {
   globals.define("file_isExistOrCreate", make_folder_if_missing);
 
   make_folder_if_missing(state, module_setting<std::string>(state, "PROFLIE_FOLDER"));
-  return settings;
+  return settings_view(state, settings);
 }
 
 }  // namespace gf::profile

@@ -2,7 +2,9 @@
 // themselves: each subscribes with what it wants to see, and gets those events from every
 // coroutine of the VM, whenever and however it was made. With no subscription no hook is set.
 //
-// A script's own debug.sethook is overridden while a tool is subscribed.
+// A script's own debug.sethook is overridden while a tool is subscribed. The script may still set a
+// hook of its own on a coroutine: the tools then see none of that coroutine's events, and are told
+// so, until the script removes its hook, which gives the coroutine the tools' hook back.
 #pragma once
 
 #include <cstddef>
@@ -77,6 +79,14 @@ class HookTool {
 
   // For Lines::Chosen. Answers are remembered until some tool's interest is set again.
   virtual bool wants_lines_in(const Definition&) const { return false; }
+
+  // A function text is being made, perhaps where a freed one was: what a tool keeps by the address
+  // of code or of an instruction may now be another's. Called from the allocator: it must not use
+  // the VM.
+  virtual void on_new_code() {}
+
+  // A script has set a hook of its own on a coroutine with debug.sethook, in place of the tools'.
+  virtual void on_hook_replaced() {}
 };
 
 struct HookInterest {

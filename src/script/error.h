@@ -25,4 +25,27 @@ template <typename... Args>
   throw Error(fmt::vformat(format, fmt::make_format_args(args...)));
 }
 
+// An error that a native function raises on behalf of a script further out: its position is that
+// of the function `level` steps out from the native one (1 is its caller, as for fail).
+class ErrorAt : public Error {
+ public:
+  ErrorAt(int level, const std::string& message) : Error(message), level_(level) {}
+  int level() const { return level_; }
+
+ private:
+  int level_;
+};
+
+template <typename... Args>
+[[noreturn]] void fail_at(int level, fmt::format_string<Args...> format, Args&&... args) {
+  throw ErrorAt(level, fmt::vformat(format, fmt::make_format_args(args...)));
+}
+
+// A value inside a native function that is not of the type it must be ("string expected, got
+// nil"). Since the text alone names no function, the native adds the call it was in.
+class Mismatch : public Error {
+ public:
+  using Error::Error;
+};
+
 }  // namespace gf::script

@@ -45,7 +45,12 @@ const std::shared_ptr<HookDispatcher>& HookDispatcher::of(State state) {
 }
 
 HookDispatcher::HookDispatcher(lua_State* thread)
-    : census_(thread, [this](const void* code) { choice_for(code) = {}; }) {}
+    : census_(thread, [this](const void* code) {
+        choice_for(code) = {};
+        for (const Subscriber& subscriber : subscribers_) {
+          if (subscriber.tool != nullptr) subscriber.tool->on_new_code();
+        }
+      }) {}
 
 void HookDispatcher::set_interest(HookTool& tool, const HookInterest& interest) {
   auto place = std::ranges::find(subscribers_, &tool, &Subscriber::tool);
@@ -93,18 +98,54 @@ void HookDispatcher::sum_up_interests() {
   line_choices_.fill({});
 }
 
-void HookDispatcher::set_hooks() {
+int HookDispatcher::hook_mask() const {
   int mask = 0;
   if ((calls_ | chosen_lines_) != 0) mask |= LUA_MASKCALL;
   if ((returns_ | chosen_lines_) != 0) mask |= LUA_MASKRET;
   if ((all_lines_ | chosen_lines_) != 0) mask |= LUA_MASKLINE;
   if (counts_ != 0) mask |= LUA_MASKCOUNT;
+  return mask;
+}
 
+void HookDispatcher::set_hooks() {
+  const int mask = hook_mask();
   for (lua_State* thread : census_.threads()) {
     if (mask == 0 && lua_gethook(thread) != hook) continue;
     lua_sethook(thread, hook, mask, count_step_);
     if (counts_ != 0) thread->hookcount = std::uniform_int_distribution(1, count_step_)(random_);
   }
+}
+
+constexpr RegistryKey kScriptSetHook{"the script library's debug.sethook"};
+
+void HookDispatcher::after_script_hook(State state, lua_State* thread) {
+  const int mask = hook_mask();
+  if (mask == 0) return;
+  if (lua_gethook(thread) == nullptr) {
+    lua_sethook(thread, hook, mask, count_step_);
+    return;
+  }
+  state.print(
+      "Warning: debug.sethook gave a coroutine a hook of the script's own: the profilers and the "
+      "debugger see none of its events until the script removes it");
+  for (const Subscriber& subscriber : subscribers_) {
+    if (subscriber.tool != nullptr) subscriber.tool->on_hook_replaced();
+  }
+}
+
+void HookDispatcher::guard_script_hooks(State state) {
+  const Scope scope(state);
+  const Value debug = state.globals()["debug"];
+  if (!debug.is_table()) return;
+  state.store(kScriptSetHook, debug["sethook"]);
+  debug.set("sethook", state.function("sethook", [](State in, Values args) {
+    in.stored(kScriptSetHook).call_for_all(args);
+    const std::shared_ptr<HookDispatcher>& dispatcher = Vm::of(in).hook_dispatcher_;
+    if (!dispatcher) return;
+    lua_State* thread =
+        args[0].is_coroutine() ? lua_tothread(args[0].thread(), args[0].slot()) : in.thread();
+    dispatcher->after_script_hook(in, thread);
+  }));
 }
 
 void HookDispatcher::hook(lua_State* thread, lua_Debug* record) {

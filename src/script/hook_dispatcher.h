@@ -26,6 +26,10 @@ class HookDispatcher {
   void remove(HookTool& tool);
   bool is_delivering() const { return delivering_; }
 
+  // Puts the script library's debug.sethook behind one that keeps the tools' hook where a script
+  // only removes its own, and tells them where it sets one.
+  static void guard_script_hooks(State state);
+
  private:
   struct Subscriber {
     HookTool* tool;  // null for a free place
@@ -52,7 +56,9 @@ class HookDispatcher {
   LineChoice& choice_for(const void* code);
 
   void sum_up_interests();
+  int hook_mask() const;
   void set_hooks();
+  void after_script_hook(State state, lua_State* thread);
 
   std::vector<Subscriber> subscribers_;
   SubscriberSet calls_ = 0;

@@ -33,11 +33,55 @@ const Native& native_at(lua_State* thread, int index) {
   return *static_cast<Native*>(header->object());
 }
 
+// Texts quoted and cut short, numbers and booleans as they are, anything else by its type.
+std::string describe_briefly(lua_State* thread, int slot) {
+  constexpr std::size_t kLongest = 40;
+  switch (lua_type(thread, slot)) {
+    case LUA_TNIL:
+      return "nil";
+    case LUA_TBOOLEAN:
+      return lua_toboolean(thread, slot) != 0 ? "true" : "false";
+    case LUA_TNUMBER:
+      return lua_isinteger(thread, slot) != 0 ? fmt::format("{}", lua_tointeger(thread, slot))
+                                              : fmt::format("{:.14g}", lua_tonumber(thread, slot));
+    case LUA_TSTRING: {
+      std::size_t size = 0;
+      const char* data = lua_tolstring(thread, slot, &size);
+      const std::string_view text(data, size);
+      return text.size() > kLongest ? fmt::format("\"{}...\"", text.substr(0, kLongest))
+                                    : fmt::format("\"{}\"", text);
+    }
+    default:
+      return luaL_typename(thread, slot);
+  }
+}
+
+// "GF.DBTable(5)"
+std::string describe_call(const Native& native, Values args, int bound) {
+  constexpr int kMostShown = 6;
+  std::string call = native.name + "(";
+  for (int i = bound; i < args.size() && i < bound + kMostShown; ++i) {
+    if (i > bound) call += ", ";
+    call += describe_briefly(args.thread(), args.first_slot() + i);
+  }
+  return call + (args.size() > bound + kMostShown ? ", ...)" : ")");
+}
+
 Results run_body(const Native& native, Values args, int bound) {
   lua_State* thread = args.thread();
   try {
     detail::ArgumentReader reader{args, native.name, bound};
     return native.body(reader);
+  } catch (const ErrorAt& error) {
+    lua_settop(thread, 0);
+    luaL_where(thread, error.level());
+    lua_pushstring(thread, error.what());
+  } catch (const Mismatch& mismatch) {
+    const std::string message =
+        fmt::format("{} in {}", mismatch.what(), describe_call(native, args, bound));
+    lua_settop(thread, 0);
+    luaL_where(thread, 1);
+    lua_pushstring(thread, message.c_str());
   } catch (const std::exception& exception) {
     lua_settop(thread, 0);
     luaL_where(thread, has_traceback(exception.what()) ? 0 : 1);  // level 0 has no position
@@ -96,6 +140,21 @@ int enter_bound(lua_State* thread) {
 }
 
 }  // namespace
+
+std::string describe_briefly(Value value) {
+  return describe_briefly(value.thread(), value.slot());
+}
+
+std::string describe_list(Table list) {
+  constexpr Integer kMostShown = 6;
+  const Integer last = list.last_index();
+  std::string text = "{";
+  for (Integer i = 1; i <= last && i <= kMostShown; ++i) {
+    const Scope scope(list.state());
+    text += (i > 1 ? ", " : "") + describe_briefly(list.raw(i));
+  }
+  return text + (last > kMostShown ? ", ...}" : "}");
+}
 
 int continue_native(lua_State* thread, int /*status*/, lua_KContext context) {
   return context == kRunStep ? finish(thread, run_step(thread)) : lua_gettop(thread);

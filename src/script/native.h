@@ -54,6 +54,10 @@ class [[nodiscard]] Continuation {
   Values kept_;
 };
 
+// For error messages: "nil", 5, "text", table ...; a list as {1, "a", nil, table}.
+std::string describe_briefly(Value value);
+std::string describe_list(Table list);
+
 // The one continuation of all native functions, which a saved coroutine names. Its context is a
 // plain number, and the rest of its state is on the stack.
 int continue_native(lua_State* thread, int status, lua_KContext context);

@@ -37,9 +37,7 @@ Function State::load(std::string_view source, const std::string& chunk_name) con
 
 std::string State::traceback(int level) const {
   const Scope scope(*this);
-  detail::reserve(thread_);
-  luaL_traceback(thread_, thread_, nullptr, level);
-  return detail::claim_value(thread_).as<std::string>();
+  return detail::traceback_text(thread_, level);
 }
 
 void State::collect_garbage() const {

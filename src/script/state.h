@@ -13,6 +13,11 @@ namespace gf::script {
 class Results;
 class Continuation;
 
+namespace detail {
+// "stack traceback:" and a line for each level from `level` outwards.
+std::string traceback_text(lua_State* thread, int level);
+}  // namespace detail
+
 // Names a value that C++ keeps per VM, out of the scripts' sight. The key's address is its
 // identity:
 //   inline constexpr script::RegistryKey kSettings{"settings"};
@@ -76,6 +81,8 @@ class State {
   bool is_main_thread() const;
   bool can_wait() const { return lua_isyieldable(thread_) != 0; }
   std::string traceback(int level = 1) const;
+  // Tracebacks name a function that `table` holds as name.key, before they look anywhere else.
+  void name_in_tracebacks(Table table, std::string_view name) const;
   void collect_garbage() const;
   std::size_t bytes_in_use() const;
 

@@ -33,7 +33,7 @@ std::string mismatch(const char* expected, Value found) {
 }
 
 void fail_mismatch(const char* expected, Value found) {
-  throw Error(mismatch(expected, found));
+  throw Mismatch(mismatch(expected, found));
 }
 
 ObjectHeader& push_object(Table metatable, std::size_t size) {

@@ -17,6 +17,9 @@ class Elements;
 
 using Integer = std::int64_t;
 
+// The most values that one call can pass or return.
+inline constexpr Integer kMostValues = LUAI_MAXSTACK;
+
 struct Nil {};
 inline constexpr Nil nil;
 

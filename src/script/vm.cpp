@@ -3,6 +3,7 @@
 #include <lauxlib.h>
 #include <lualib.h>
 
+#include "script/hook_dispatcher.h"
 #include "script/script.h"
 
 namespace gf::script {
@@ -13,7 +14,9 @@ constexpr int kMaxNesting = 1000;
 
 int add_traceback(lua_State* thread) {
   const char* message = luaL_tolstring(thread, 1, nullptr);
-  if (!has_traceback(message)) luaL_traceback(thread, thread, message, 1);
+  if (has_traceback(message)) return 1;
+  const std::string text = fmt::format("{}\n{}", message, detail::traceback_text(thread, 1));
+  lua_pushlstring(thread, text.data(), text.size());
   return 1;
 }
 
@@ -53,7 +56,10 @@ Vm::Vm() {
   if (thread == nullptr) throw std::bad_alloc();
   main_thread_.reset(thread, lua_close);
   *static_cast<Vm**>(lua_getextraspace(thread)) = this;  // every coroutine inherits it
-  run([](State state) { luaL_openlibs(state.thread()); });
+  run([](State state) {
+    luaL_openlibs(state.thread());
+    HookDispatcher::guard_script_hooks(state);
+  });
 }
 
 Vm::~Vm() {

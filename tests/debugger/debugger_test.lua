@@ -432,3 +432,62 @@ t.case("blackboxed lines are neither paused at nor stepped into", function()
   for _, pause in ipairs(messages("executePaused", 2)) do seen[#seen + 1] = pause.step.line end
   t.equal(seen, { 12, 13 })
 end)
+
+t.case("print is forwarded from code loaded again where freed code was", function()
+  start {}
+  local variants = {
+    "local print, say = ...\nsay(1)\nprint('p')\n",
+    "local print, say = ...\nprint('p')\nsay(1)\n",
+    "local say, print = ...\nsay(1, 2)\nprint('p')\n",
+  }
+  for i = 1, 300 do
+    game(variants[i % #variants + 1])(frontend.native_print(), frontend.native_print())
+    collectgarbage() -- so that the next text may be made where this one was
+  end
+  t.equal(#messages("consoleApi", 300), 300)
+end)
+
+t.case("a start that failed leaves the bridge as it was", function()
+  local ok, message = pcall(bridge.start, "quon/debugvm/main",
+    { host = "127.0.0.1", port = "not a port", id = "game", args = {} })
+  t.equal(ok, false)
+  t.equal(message:find("started already", 1, true), nil)
+  start {}
+  t.equal(frontend.received()[1].op, "handshake")
+end)
+
+t.case("an error of the debugger during a pause is told to the front end, and the pause goes on", function()
+  start { breakpoints = { { event = "line", file = GAME, line = 2 } } }
+  local function watch(code, parrot)
+    return { method = "behavior.queryWatch", params = { code = code, level = 1, parrot = parrot } }
+  end
+  frontend.on("executePaused", {
+    watch("local t = {} for i = 1, 100000 do t = { t } end return t", 1), watch("x", 2),
+    { method = "behavior.executeResume" },
+  })
+  t.equal(game "local x = 4\nreturn x\n"(), 4)
+  local answers = messages("stackWatch", 2)
+  t.equal({ answers[1].parrot, answers[1].error, answers[2].parrot, answers[2].value.root.arg },
+    { 1, true, 2, 4 })
+  t.equal(#messages("executeResumed"), 1)
+  local told = messages("consoleApi")
+  t.equal(told[1].type, "error")
+  t.contains(told[1].value[1].root.arg, "debugger:")
+end)
+
+t.case("the game's own debug hook keeps the debugger's where it removes it, and is told of", function()
+  start { breakpoints = { { event = "line", file = GAME, line = 3 } } }
+  frontend.on("executePaused", { { method = "behavior.executeResume" } })
+  game "debug.sethook()\nlocal x = 1\nreturn x\n"()
+  t.equal(#messages("executePaused"), 1)
+
+  local seen = 0
+  game "local count = ...\ndebug.sethook(count, 'l')\nlocal x = 1\ndebug.sethook()\n"(
+    function() seen = seen + 1 end)
+  t.expect_printed("debug.sethook gave a coroutine a hook of the script's own")
+  t.contains(messages("consoleApi")[1].value[1].root.arg, "debug.sethook")
+  t.equal(#messages("executePaused", 0), 1) -- line 3 ran under the game's hook
+  t.equal(seen > 0, true)
+  game "local a = 1\nlocal b = 2\nreturn a + b\n"()
+  t.equal(#messages("executePaused"), 2) -- and the debugger's hook is back
+end)

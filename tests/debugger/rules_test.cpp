@@ -88,5 +88,11 @@ TEST(Rules, TheFirstMatchingBreakpointIsFoundAndTheTextListsTheSituationFirst) {
             "</Behavior>");
 }
 
+// As the script library's %q writes them.
+TEST(Rules, AConditionIsQuotedAsAScriptString) {
+  const Breakpoint breakpoint({{"event", "line"}, {"cond", "a\n\"b\"\r1\t\\"}});
+  EXPECT_EQ(breakpoint.to_string(), "<Breakpoint event=line cond=\"a\\\n\\\"b\\\"\\0131\\9\\\\\">");
+}
+
 }  // namespace
 }  // namespace gf::debugger

@@ -116,3 +116,15 @@ t.case("a report that cannot be written is told of, and its rows are kept", func
   t.expect_printed("cannot write " .. work.path("profile.csv"))
   t.equal(profiler.m_reportsByTitle["onStop,[C],-1"].callcount, 1)
 end)
+
+t.case("native operations are reported under their names in the registry", function()
+  GF.api.spend, GF.api.absolute = t.pass_processor_seconds, math.abs
+  local report = report_of(function()
+    GF.call("spend", 2)
+    GF.call("absolute", -1)
+    GF.call("spend", 1)
+  end)
+  t.contains(report, ",3.000,1.500,2,spend,[C],-1\n")
+  t.contains(report, ",1,absolute,[C],-1\n")
+  GF.api.spend, GF.api.absolute = nil, nil
+end)

@@ -172,3 +172,26 @@ dumpToJson to begin...
 
 ]])
 end)
+
+t.case("a sampler setting that cannot be used is refused where it is set", function()
+  local settings = require "gfengineprofile"
+  for _, wrong in ipairs { 2 ^ 40, 1.5, 0, "many" } do
+    t.raises("HOT_FUNC_SAMPLE_COUNT must be a whole number", function()
+      settings.HOT_FUNC_SAMPLE_COUNT = wrong
+    end)
+  end
+  t.raises("PROFILE_FILE_NAME must be a text", function() settings.PROFILE_FILE_NAME = 5 end)
+  t.equal(settings.HOT_FUNC_SAMPLE_COUNT, 1000)
+  local ran = 0
+  table.insert(GF.update, function() ran = ran + 1 end)
+  GF.call("beginProfile")
+  t.frames(2)
+  GF.call("endProfile")
+  t.equal(ran, 2)
+  settings.HOT_FUNC_SAMPLE_INTERVAL = 0
+  local listed = {}
+  for name in pairs(settings) do listed[#listed + 1] = name end
+  table.sort(listed)
+  t.equal(listed, { "HOT_FUNC_SAMPLE_COUNT", "HOT_FUNC_SAMPLE_INTERVAL", "PROFILE_FILE_NAME",
+    "PROFLIE_FOLDER" })
+end)

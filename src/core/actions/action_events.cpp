@@ -1,5 +1,6 @@
 #include "core/actions/actions.h"
 #include "core/framework.h"
+#include "core/programs/malformed_cases.h"
 #include "core/scheduler/event_record.h"
 #include "core/scheduler/trigger.h"
 
@@ -17,8 +18,9 @@ void trigger_action_event(State state, Values values) {
   trigger(action_context(state), /*in_coroutine=*/true, values);  // this context has no listeners
 }
 
-Table add_action_case(State state, Value id, Values values) {
+Table make_action_case(State state, const char* wait, Value id, Values values) {
   const Table wait_case = state.list(values);
+  check_case(wait, id, wait_case);
   wait_case.set("cond", take_first_function(wait_case, values));
   wait_case.set("id", id);
   wait_case.set("isAction", true);
@@ -27,9 +29,13 @@ Table add_action_case(State state, Value id, Values values) {
   return wait_case;
 }
 
+Table add_action_case(State state, Value id, Values values) {
+  return make_action_case(state, "action_case", id, values);
+}
+
 Results wait_for_one(State state, Values values) {
   framework(state)["log"]("action_wait1", values[0]);
-  add_action_case(state, state.value(1), values);
+  make_action_case(state, "action_wait1", state.value(1), values);
   return state.then("action_events.accept", false).yield();
 }
 

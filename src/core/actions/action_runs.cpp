@@ -41,14 +41,30 @@ void add_managed_node(State state, Value node) {
   nodes.set(count, node);
 }
 
+// A node that cannot be removed keeps none of the others on the stage; it is reported after them.
 void forget_action(State state, Value coroutine) {
+  const Value handle = handles(state)[coroutine];
+  const Value action = handle ? handle["name"] : state.value(script::nil);
   handles(state).set(coroutine, script::nil);
   const Value nodes = managed_nodes(state)[coroutine];
   if (!nodes) return;
   managed_nodes(state).set(coroutine, script::nil);
+  std::string failures;
   for (Integer i = 1, count = nodes["count"].as<Integer>(); i <= count; ++i) {
     const script::Scope scope(state);
-    if (const Value node = nodes[i]) node["removeFromParent"]();
+    const Value node = nodes[i];
+    if (!node) continue;
+    try {
+      state.protect([&] { node["removeFromParent"](); });
+    } catch (const script::Error& error) {
+      const std::string_view message = error.what();
+      failures += fmt::format("\n\tnode {} ({}): {}", i, node.type_name(),
+                              message.substr(0, message.find("\nstack traceback:")));
+    }
+  }
+  if (!failures.empty()) {
+    script::fail("the action {} ended, but some of its nodes could not be removed:{}",
+                 script::describe_briefly(action), failures);
   }
 }
 
@@ -68,8 +84,15 @@ Results exit_action(State state, Value coroutine) {
 Results run_action(State state, Value name, Values args) {
   if (!name) return state.results();
   const Table gf = framework(state);
-  if (!name.is_string())
+  if (!name.is_string()) {
+    if (!name.is_table()) {
+      script::fail(
+          "bad argument #1 to 'RunAction' (an action's name or a list {{name, arguments...}} "
+          "expected, got {})",
+          name.type_name());
+    }
     return state.tail_call(gf["RunAction"], elements_from(name.as<Table>(), 1));
+  }
 
   const Table handle = state.list(args);
   handle.set("name", name);

@@ -32,7 +32,9 @@ void append_plain_key(Table keys, const Time& time, const Position& position) {
 
 // A missing number would shift all that follow it in the list.
 Value number(Value value, const char* what) {
-  if (!value.is_number()) script::fail("the {} must be a number, got {}", what, value.type_name());
+  if (!value.is_number()) {
+    throw script::Mismatch(fmt::format("the {} must be a number, got {}", what, value.type_name()));
+  }
   return value;
 }
 

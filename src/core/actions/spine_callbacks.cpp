@@ -77,10 +77,12 @@ void register_callback(State state, Value node, std::string_view event, std::str
   entries.set(without_id(event), state.list(callback, without_id(animation)));
 }
 
-script::Results play(State state, Value node, Value animation, Value loop, Value time) {
+// Without a name the node plays its default animation, as its own playAnim does.
+script::Results play(State state, Value node, std::optional<std::string_view> animation, Value loop,
+                     Value time) {
   if (!is_spine(node)) return state.results(0);
-  return state.tail_call(node["playAnim"], without_id(animation.as<std::string_view>()), loop,
-                         time);
+  const Value name = animation ? state.value(without_id(*animation)) : state.value(script::nil);
+  return state.tail_call(node["playAnim"], name, loop, time);
 }
 
 }  // namespace

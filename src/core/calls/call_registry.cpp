@@ -16,11 +16,34 @@ using script::Table;
 using script::Value;
 using script::Values;
 
+constexpr script::RegistryKey kTwinDepths{"twins entered and not left, by thread"};
+
+script::Table twin_depths(State state) {
+  if (const auto made = state.stored(kTwinDepths).try_as<Table>()) return *made;
+  const Table made = state.weak_table("k");  // a thread that nothing resumes any more goes
+  state.store(kTwinDepths, made);
+  return made;
+}
+
 // Never below 0: a program restored from a save may leave a function that another run entered.
 void change_presentation_count(State state, int change) {
   const Table gf = framework(state);
   gf.set("noti_call_count",
          std::max<Integer>(Integer{gf["noti_call_count"].as<int>()} + change, 0));
+  const Table depths = twin_depths(state);
+  const script::Coroutine thread = state.running();
+  const Integer depth = std::max<Integer>(depths.raw(thread).value_or<Integer>(0) + change, 0);
+  depths.raw_set(thread, depth > 0 ? state.value(depth) : state.value(script::nil));
+}
+
+// A twin runs while its thread does, or waits for a thread that it resumed. One in a program that
+// waits, or that was removed while it waited, does not: the code running now is no twin's.
+bool is_presentation_running(State state) {
+  for (auto [thread, depth] : twin_depths(state).pairs()) {
+    const std::string_view status = thread.as<script::Coroutine>().status();
+    if (status == "running" || status == "normal") return true;
+  }
+  return false;
 }
 
 Results call_presentation(State state, Value name, Values args) {
@@ -40,13 +63,30 @@ Results call_without_operation(State state, Value name, Values args) {
   return state.tail_call(gf["noti_call"], name, args);
 }
 
+[[noreturn]] void reject_descriptor_count(Value n) {
+  // Level 2: the descriptor's steps run in a tail call of GF.call, so this is GF.call's caller.
+  script::fail_at(2,
+                  "bad field 'n' of the call descriptor given to 'call' (a whole number from 0 to "
+                  "{} expected, got {})",
+                  script::kMostValues - 2, n.text());
+}
+
 // The copy, and the number of its elements when the descriptor states one.
-std::pair<Table, std::optional<Integer>> copy_descriptor(State state, Table descriptor) {
+std::pair<Table, std::optional<Integer>> copy_descriptor(State state, Value descriptor) {
+  if (!descriptor.is_table()) {
+    script::fail_at(2,
+                    "bad argument #1 to 'call' (an operation name, a function or a call "
+                    "descriptor expected, got {})",
+                    descriptor.type_name());
+  }
   const Table copy = state.table();
-  for (auto [key, value] : descriptor.pairs()) copy.raw_set(key, value);
+  for (auto [key, value] : descriptor.as<Table>().pairs()) copy.raw_set(key, value);
   copy.set_metatable(framework(state)["o_meta"]);
   const Value n = copy["n"];
-  return {copy, n.is_number() ? std::optional<Integer>(n.as<std::int16_t>() + 1) : std::nullopt};
+  if (!n.is_number()) return {copy, std::nullopt};
+  const auto count = n.try_as<Integer>();
+  if (!count || *count < 0 || *count > script::kMostValues - 2) reject_descriptor_count(n);
+  return {copy, *count + 1};
 }
 
 // The operation, the extra arguments up to the first nil, then the descriptor's own.
@@ -90,7 +130,7 @@ void define_call_registry(const script::Library& gf) {
   gf.table().set("isP", true);
   gf.table().set("noti_call_count", 0);
   gf.define("noti_call", call_presentation);
-  gf.define("IsNotiCall", [](State in) { return framework(in)["noti_call_count"].as<int>() > 0; });
+  gf.define("IsNotiCall", is_presentation_running);
   gf.define("do_profile", accumulate_profile);
 
   const script::Library steps = internals(state, "calls");

@@ -111,7 +111,16 @@ Value row_list(State state, Value table, std::optional<Integer> element) {
   return module_element(state, table, framework(state)["is_editor"] ? element : std::nullopt);
 }
 
+// Nothing is no record, and is let pass; a number or a text is a mistake.
+void check_record(const char* function, Value instance) {
+  if (instance && !instance.is_table() && !instance.is_userdata()) {
+    script::fail("bad argument #1 to '{}' (a record instance expected, got {})", function,
+                 script::describe_briefly(instance));
+  }
+}
+
 void register_instance(Value instance, Value table_name) {
+  check_record("DBAdd", instance);
   if (!instance || !instance["name"]) return;
   const DataTable table(table_name ? table_name : table_name_of(instance));
   if (!table.index()) return;
@@ -120,6 +129,7 @@ void register_instance(Value instance, Value table_name) {
 }
 
 void forget_instance(Value instance) {
+  check_record("DBDelete", instance);
   if (!instance || !instance["name"]) return;
   const DataTable table(table_name_of(instance));
   if (table.index()) table.instances().set(instance["name"], nil);

@@ -122,6 +122,17 @@ void adopt_as_extension(Table adopted, Value table_name) {
 }  // namespace
 
 RecordId take_dynamic_id(const DataTable& table) {
+  const Value name = table.name();
+  if (!name.is_string()) {
+    script::fail("a record made at run time needs the name of its data table, got {}",
+                 script::describe_briefly(name));
+  }
+  if (!type_id_of(name)) {
+    script::fail(
+        "no record of {} can be made at run time: the type-id registry (servershare/luaid) gives "
+        "that table no type id",
+        name.text());
+  }
   const auto id = free_dynamic_id(table);
   if (!id) script::fail("no dynamic id is free in {}", table.name().text());
   return {*id};

@@ -1,6 +1,7 @@
 // Registering cases in the logic context.
 #include "core/framework.h"
 #include "core/programs/logic_context.h"
+#include "core/programs/malformed_cases.h"
 #include "core/programs/programs.h"
 #include "core/scheduler/event_record.h"
 #include "core/scheduler/pool.h"
@@ -39,6 +40,12 @@ void apply_definition(Table wait_case, Value definition) {
 }
 
 Table register_case(State state, Value id, Table wait_case) {
+  // Case 0 is wait1's, which registers it on its caller's behalf.
+  if (id == 0) {
+    check_case("wait1", id, wait_case, 2);
+  } else {
+    check_case("case", id, wait_case);
+  }
   const auto full_name = wait_case[1].as<std::string_view>();
   const auto [name, suffix] = split_event_name(full_name);
   if (name.size() != full_name.size()) wait_case.set(1, name);
