@@ -88,6 +88,10 @@ bool is_light(Rgba pixel) {
   return pixel.red > 128 && pixel.green > 128 && pixel.blue > 128;
 }
 
+bool is_red(Rgba pixel) {
+  return pixel.red > 128 && pixel.green < 100 && pixel.blue < 100;
+}
+
 // The first Lua listing of the guide after the place where it says `marker`.
 std::string listing_after(std::string_view marker) {
   static const std::string guide = platform::read_file(source_dir() / "docs/ui.md").value();
@@ -151,6 +155,35 @@ TEST(UiSeen, TheGuidesListShowsARowInEveryBandOfItsWindowAfterAnyJump) {
   for (int top = 577; top - 60 >= 134; top -= 60) {
     EXPECT_TRUE(shows_any(picture, {500, top - 60.0, 800, double(top)}, is_light)) << top;
   }
+  EXPECT_EQ(player.game.errors, std::vector<std::string>{});
+}
+
+TEST(UiSeen, TheGuidesTallyCountsClicksAndItsButtonClosesIt) {
+  const TempDir dir;
+  dir.write("game/script/gameinit.lua", "");
+  for (const char* file : {"script/03_ui_component/c_counter.lua", "script/02_ui_view/v_tally.lua",
+                           "script/03_ui_component/c_onclick.lua", "script/gamestart.lua"}) {
+    dir.write(std::filesystem::path("game") / file, listing_after(fmt::format("`{}`", file)));
+  }
+  Player player(dir / "game");
+  constexpr Point kClose{1250, 690};
+
+  player.click({640, 360});
+  player.click({640, 360});
+  player.check("assert(require('gf').FindNode('v_tally', 'text').text == '2')");
+
+  // A press dragged off the button is no click; the release still counts on the tally.
+  player.move(kClose);
+  player.press();
+  player.move({900, 400});
+  player.release();
+  player.check("assert(require('gf').FindNode('v_tally', 'text').text == '3')");
+
+  player.move(kClose);
+  EXPECT_TRUE(shows_any(player.picture(), {1220, 660, 1280, 720}, is_red)) << "hovered";
+  player.press();
+  player.release();
+  player.check("assert(require('gf').getUI('v_tally') == nil)");
   EXPECT_EQ(player.game.errors, std::vector<std::string>{});
 }
 
