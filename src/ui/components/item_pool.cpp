@@ -155,7 +155,7 @@ void scroll_to(Value content, const Direction& direction, double offset) {
   content.set(direction.coordinate, 0 - direction.onward * offset);  // 0 - keeps a zero positive
 }
 
-// The pool's lines along a direction, grouped afresh: the last move has changed them.
+// The pool's lines along a direction, grouped afresh: a move changes them.
 struct Lines {
   Table list;
   Integer first_item;
@@ -173,34 +173,40 @@ Lines group_along(Table self, const Direction& direction) {
           grouped[3].as<double>()};
 }
 
+// Whether the first line and its gap have left the window: a row as soon as they are out of
+// sight, a column only beyond that.
+bool has_left(const Direction& direction, double offset, double pitch) {
+  return pitch > 0 && (direction.leaves_at_the_edge ? offset >= pitch : offset > pitch);
+}
+
 // Moves the line that has left the window at one end to the other, and the content back by as
-// much, so that nothing jumps on screen. Answers whether it moved one.
+// much, so that nothing jumps on screen. Answers whether the content still lies beyond a line.
 bool recycle_one_line(Table self, const Direction& direction) {
   const Value content = self["content"];
   const Lines lines = group_along(self, direction);
   const double offset = offset_of(content, direction);
 
   const double first = lines.pitch(direction, 1);
-  const bool first_has_left = direction.leaves_at_the_edge ? offset >= first : offset > first;
-  if (static_cast<double>(lines.last_item) < item_count(self) && first > 0 && first_has_left) {
+  if (static_cast<double>(lines.last_item) < item_count(self) &&
+      has_left(direction, offset, first)) {
     call_method(self, "super_start2tail", lines.list, lines.last_item);
     scroll_to(content, direction, offset - first);
-    return true;
+    return has_left(direction, offset - first, first);
   }
   const double last = lines.pitch(direction, lines.list.size());
   if (lines.first_item > 1 && last > 0 && offset < 0) {
     call_method(self, "super_tail2start", lines.list, lines.first_item);
     scroll_to(content, direction, offset + last);
-    return true;
+    return offset + last < 0;
   }
   return false;
 }
 
 // A move of many lines, such as a fast drag back, recycles each line that it has passed.
 void recycle_along(Table self, const Direction& direction) {
-  for (bool moved = true; moved;) {
+  for (bool beyond = true; beyond;) {
     const script::Scope scope(self.state());
-    moved = recycle_one_line(self, direction);
+    beyond = recycle_one_line(self, direction);
   }
   // Back at the first item, no gap opens before it.
   const Value content = self["content"];
