@@ -84,6 +84,13 @@ t.case("each state shows its own look, or else the normal one", function()
   t.equal({ label.text, image.img, node.width, node.height }, { "OK", 110, 100, 50 })
 end)
 
+t.case("a toggle that a click turns on lays its mark over its image, under its text", function()
+  local button, node = button_with { btn_class = 1, img_toggle = 130, img_togEx = 20, text = "on" }
+  pointer.click(node)
+  t.equal({ button.state, node.getChildByName("img_ex").visible }, { "c", true })
+  t.equal(nodes.each(node, "name"), { "img", "img_ex", "text" })
+end)
+
 t.case("a disabled button ignores the pointer", function()
   local button, node = button_with {}
   button:setButtonUnable()

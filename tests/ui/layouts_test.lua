@@ -37,6 +37,9 @@ t.case("the grid", function()
     { { Count = 2.0, direction = 1 }, "0,0 110,0 220,0 0,-60 110,-60" },
     { { Count = 0, RowSpace = 0, alignment_h = 2, alignment_v = 7, StartSpaceX = 5, StartSpaceY = 6 },
       "-95,-6 5,-6 105,-6 205,-6 305,-6" },
+    -- Any direction but 0 fills rows, whose length is Count only when it equals the constraint.
+    { { Count = 2, direction = 2, constraint = 1 }, "0,0 110,0 220,0 0,-60 110,-60" },
+    { { Count = 2, direction = -1 }, "0,0 110,0 220,0 0,-60 110,-60" },
   })
   check("c_layout", { kCell, { 20, 20 }, kCell, kCell }, {
     { { Count = 3, direction = 1, alignment_v = 1 }, "0,-65 110,-65 0,-125 110,-125" },

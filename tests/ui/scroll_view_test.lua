@@ -107,6 +107,13 @@ t.case("content that fits, is empty or is ignored stays put", function()
   t.equal(content.y, 50)
 end)
 
+t.case("content narrower than the window stays at its left edge", function()
+  local view, content = plain_view(1000)
+  view.Horizontal, content.width = true, 200
+  drag(200, 200, { -20, 30 }, { -30, 20 })
+  t.equal({ content.x, content.y }, { 0, 50 })
+end)
+
 t.case("content that shrank while scrolled can go back to the top, but no further down", function()
   local view, content = plain_view(1000)
   view:setChildPosition(0, 15)
@@ -172,6 +179,20 @@ local function first_item(content)
   return tonumber(content.getChildAt(0).name)
 end
 
+-- Every node shows its item, or is hidden when it has none, and the window lies within the
+-- rows of the vertical pool.
+local function check_slots(view, label)
+  local lowest = 0
+  for _, entry in ipairs(view.allChild) do
+    local node, shows = entry[1], entry._index <= view._dataNum
+    t.equal({ node.visible, entry[2], shows and tonumber(node.name) or nil }, { shows, shows, shows and entry._index or nil },
+      ("%s: the node of item %d"):format(label, entry._index))
+    lowest = math.max(lowest, node.height - node.y)
+  end
+  local y = view.content.y
+  t.equal(y >= 0 and y + view.mask.real_height() <= lowest, true, ("%s: the window at %g"):format(label, y))
+end
+
 t.case("a pool recycles one row at a time, both ways", function()
   local view, content = pool { items = 14 }
   t.equal({ #take(), view.layer, view.space, view.visibleChildCount, view.firstIndex, view.lastIndex },
@@ -190,6 +211,50 @@ t.case("no gap opens above the first item", function()
     for _, move in ipairs(moves) do view:setChildPosition(0, move) end
     t.equal({ content.y, first_item(content) }, { 0, 1 })
   end
+end)
+
+t.case("a drag that jumps by more than a window recycles every row it passes, either way", function()
+  local view, content = pool { items = 90 }
+  drag_handle(view, 50)
+  local far = first_item(content)
+  check_slots(view, "after the handle")
+  drag(200, 240, { 0, -10 }, { 0, -420 })
+  t.equal(first_item(content) <= far - 3 * 7, true, "rows recycled back")
+  check_slots(view, "back")
+  drag(200, 110, { 0, 10 }, { 0, 420 })
+  check_slots(view, "forward")
+  for _ = 1, 20 do drag(200, 240, { 0, -10 }, { 0, -420 }) end
+  t.equal({ first_item(content), content.y }, { 1, 0 })
+  check_slots(view, "at the start")
+end)
+
+t.case("a list that shrinks keeps what it no longer has hidden, and shows it when it grows", function()
+  local view, content = pool { items = 60 }
+  drag_handle(view, 90)
+  t.equal(first_item(content) > 30, true, "scrolled past the new end")
+  view:setDataNum(20)
+  view:updateUI()
+  check_slots(view, "shrunk")
+  pointer.move(200, 150)
+  for _ = 1, 6 do pointer.wheel_up() end
+  check_slots(view, "scrolled back")
+  view:setDataNum(60)
+  view:updateUI()
+  check_slots(view, "grown")
+  for _ = 1, 12 do pointer.wheel_down() end
+  check_slots(view, "scrolled on")
+end)
+
+t.case("a pool whose content has no height stays at the top", function()
+  local view, content = scroll_view(150)
+  view.type = 1
+  nodes.attach(content, "c_layout", { direction = 1, constraint = 1, Count = 1, containVisible = true })
+  for _ = 1, 4 do nodes.box(content, "", 0, 0, 50, 50) end
+  view:setDataNum(10)
+  view:initUI()
+  t.frames()
+  pointer.wheel_down()
+  t.equal(content.y, 0)
 end)
 
 t.case("one move of the handle recycles many rows", function()
@@ -234,6 +299,13 @@ t.case("a horizontal pool recycles columns", function()
     view:setChildPosition(row[1], 0)
     t.equal({ row[1], content.x, first_item(content) }, row)
   end
+
+  pointer.move(200, 150)
+  for _ = 1, 10 do drag(290, 150, { -10, 0 }, { -50, 0 }) end
+  local far = first_item(content)
+  drag(110, 150, { 10, 0 }, { 400, 0 })
+  t.equal({ first_item(content) <= far - 3 * 6, content.x <= 0 and content.x > -60 }, { true, true }, "a jump back")
+  for _, entry in ipairs(view.allChild) do t.equal(tonumber(entry[1].name), entry._index) end
 end)
 
 t.case("a pool that cannot work is a clear error", function()

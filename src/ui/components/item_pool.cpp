@@ -36,10 +36,14 @@ void fill(Table self, Value entry) {
   if (const Value function = self["fun"]) function(entry[kNode], entry["_index"]);
 }
 
-void show(Table self, Value entry) {
-  fill(self, entry);
+void reveal(Value entry) {
   entry[kNode].set("visible", true);
   entry.set(kShowsItem, true);
+}
+
+void show(Table self, Value entry) {
+  fill(self, entry);
+  reveal(entry);
 }
 
 void hide(Table self, Value entry) {
@@ -55,14 +59,22 @@ bool has_item(Table self, Value entry) {
   return static_cast<double>(item_of(entry)) <= item_count(self);
 }
 
+// A node that has moved to the other end is filled whatever its item, and then shown or hidden,
+// since the list may have shrunk or grown since it was last filled.
+void fill_moved(Table self, Value entry) {
+  fill(self, entry);
+  has_item(self, entry) ? reveal(entry) : hide(self, entry);
+}
+
 // Rows run down the page and columns to the right; the pool treats both alike.
 struct Direction {
   const char* coordinate;
   double onward;  // the sign of a step from one line to the next
   double (*size)(Value node);
+  bool leaves_at_the_edge;  // a row goes once it and its gap are out of sight, a column only beyond
 };
-constexpr Direction kRows{"y", -1, real_height};
-constexpr Direction kColumns{"x", 1, real_width};
+constexpr Direction kRows{"y", -1, real_height, true};
+constexpr Direction kColumns{"x", 1, real_width, false};
 
 struct Sorted {
   double distance;
@@ -120,8 +132,7 @@ void move_first_line_to_end(Table self, Table lines, int last_item) {
   for (const Value entry : lines[1].elements()) {
     entry.set("_index", ++item);
     self["content"]["addChild"](entry[kNode]);
-    fill(self, entry);
-    if (!has_item(self, entry)) hide(self, entry);
+    fill_moved(self, entry);
   }
 }
 
@@ -131,38 +142,75 @@ void move_last_line_to_start(Table self, Table lines, int first_item) {
   for (const Value entry : lines[lines.size()].elements()) {
     entry.set("_index", first_item - line_length + place);
     self["content"]["addChildAt"](entry[kNode], place++);
-    show(self, entry);
+    fill_moved(self, entry);
   }
 }
 
-// Moves at most one line, and the content back by as much, so that nothing jumps on screen.
-void recycle_along(Table self, const Direction& direction) {
-  const script::Values grouped = self["preProcessSuper"].call_for_all(self, direction.coordinate);
-  const auto lines = grouped[0].as<Table>();
-  const Value first_item = grouped[1];
-  const Value last_item = grouped[2];
-  const auto pitch_of = [&](Integer line) {
-    return direction.size(lines[line][1][kNode]) + grouped[3].as<double>();
-  };
+// How far the content has scrolled past the start of its first line.
+double offset_of(Value content, const Direction& direction) {
+  return -direction.onward * number(content, direction.coordinate);
+}
 
-  const Value content = self["content"];
-  const auto scrolled = [&] { return -direction.onward * number(content, direction.coordinate); };
-  const auto scroll_to = [&](double distance) {
-    content.set(direction.coordinate, 0 - direction.onward * distance);
-  };
+void scroll_to(Value content, const Direction& direction, double offset) {
+  content.set(direction.coordinate, 0 - direction.onward * offset);  // 0 - keeps a zero positive
+}
 
-  // A row goes as soon as it is out of sight, a column only when it is beyond that.
-  const double first_pitch = pitch_of(1);
-  const bool first_is_out =
-      &direction == &kRows ? scrolled() >= first_pitch : scrolled() > first_pitch;
-  if (last_item.as<double>() < item_count(self) && first_is_out) {
-    call_method(self, "super_start2tail", lines, last_item);
-    scroll_to(scrolled() - first_pitch);
-  } else if (first_item.as<double>() > 1 && scrolled() < 0) {
-    call_method(self, "super_tail2start", lines, first_item);
-    const double back = scrolled() + pitch_of(lines.size());
-    scroll_to(shows_first_item(self) ? std::max(back, 0.0) : back);
+// The pool's lines along a direction, grouped afresh: a move changes them.
+struct Lines {
+  Table list;
+  Integer first_item;
+  Integer last_item;
+  double gap;
+
+  double pitch(const Direction& direction, Integer line) const {
+    return direction.size(list[line][1][kNode]) + gap;
   }
+};
+
+Lines group_along(Table self, const Direction& direction) {
+  const script::Values grouped = self["preProcessSuper"].call_for_all(self, direction.coordinate);
+  return {grouped[0].as<Table>(), grouped[1].as<Integer>(), grouped[2].as<Integer>(),
+          grouped[3].as<double>()};
+}
+
+// Whether the first line and its gap have left the window: a row as soon as they are out of
+// sight, a column only beyond that.
+bool has_left(const Direction& direction, double offset, double pitch) {
+  return pitch > 0 && (direction.leaves_at_the_edge ? offset >= pitch : offset > pitch);
+}
+
+// Moves the line that has left the window at one end to the other, and the content back by as
+// much, so that nothing jumps on screen. Answers whether the content still lies beyond a line.
+bool recycle_one_line(Table self, const Direction& direction) {
+  const Value content = self["content"];
+  const Lines lines = group_along(self, direction);
+  const double offset = offset_of(content, direction);
+
+  const double first = lines.pitch(direction, 1);
+  if (static_cast<double>(lines.last_item) < item_count(self) &&
+      has_left(direction, offset, first)) {
+    call_method(self, "super_start2tail", lines.list, lines.last_item);
+    scroll_to(content, direction, offset - first);
+    return has_left(direction, offset - first, first);
+  }
+  const double last = lines.pitch(direction, lines.list.size());
+  if (lines.first_item > 1 && last > 0 && offset < 0) {
+    call_method(self, "super_tail2start", lines.list, lines.first_item);
+    scroll_to(content, direction, offset + last);
+    return offset + last < 0;
+  }
+  return false;
+}
+
+// A move of many lines, such as a fast drag back, recycles each line that it has passed.
+void recycle_along(Table self, const Direction& direction) {
+  for (bool beyond = true; beyond;) {
+    const script::Scope scope(self.state());
+    beyond = recycle_one_line(self, direction);
+  }
+  // Back at the first item, no gap opens before it.
+  const Value content = self["content"];
+  if (shows_first_item(self) && offset_of(content, direction) < 0) scroll_to(content, direction, 0);
 }
 
 void recycle(Table self) {

@@ -71,17 +71,23 @@ Collecting line_rule(Table self) {
 struct GridShape {
   double columns;
   double rows;
+  double line_length;  // the children in one column when by_columns, in one row otherwise
   bool by_columns;
-
-  double line_length() const { return by_columns ? rows : columns; }
 };
 
+// Direction 0 fills columns, and any other rows. A line holds Count children when the direction
+// is the constraint (columns of fixed rows, rows of fixed columns), and otherwise what the other
+// count makes of them.
 GridShape grid_shape(Table self, double children) {
-  const bool by_columns = number_with_default(self, "direction", 0) == 0;
-  const bool fixes_rows = number_with_default(self, "constraint", 0) == 0;
+  const double direction = number_with_default(self, "direction", 0);
+  const double constraint = number_with_default(self, "constraint", 0);
   const double fixed = std::max(1.0, std::floor(number_with_default(self, "Count", 1)));
   const double other = std::ceil(children / fixed);
-  return {fixes_rows ? other : fixed, fixes_rows ? fixed : other, by_columns};
+  const bool fixes_rows = constraint == 0;
+  return {.columns = fixes_rows ? other : fixed,
+          .rows = fixes_rows ? fixed : other,
+          .line_length = direction == constraint ? fixed : other,
+          .by_columns = direction == 0};
 }
 
 // The first child gives the pitch from line to line; within a line each takes its own size.
@@ -111,7 +117,7 @@ void place_in_grid(Table self, Table children) {
       move_to(child, left + along, top - line * (cell.height + gap_y));
       along += number(child, "width") + gap_x;
     }
-    if (++in_line >= shape.line_length()) {
+    if (++in_line >= shape.line_length) {
       ++line;
       in_line = 0;
       along = 0;

@@ -7,12 +7,14 @@ namespace gf::ui {
 
 Point clamp_move(const ScrollBounds& bounds, Point move) {
   const auto [x, y] = bounds.position;
-  if (bounds.holds_start) move = {std::min(move.x, -x), std::max(move.y, -y)};
 
   // Content that has shrunk below the window while scrolled can still go back to the top.
   const bool is_short = bounds.filled_height < bounds.window_height;
   move.y = std::min(move.y, is_short ? 0 : bounds.content_height - y - bounds.window_height);
   move.x = std::max(move.x, bounds.window_right - (x + bounds.content_width));
+
+  // The start wins: content shorter or narrower than the window stays at its top and left edges.
+  if (bounds.holds_start) move = {std::min(move.x, -x), std::max(move.y, -y)};
   return move;
 }
 

@@ -1,5 +1,5 @@
 --[[2101
-A button: its image, its text, and a mark for the toggled state.
+A button: its image, the mark that the toggled state lays over it, and its text.
 ]]
 local GF = require "gf"
 local c_button = require "c_button"
@@ -9,6 +9,13 @@ GF.cacheUI(root)
 root.name = "v_button"
 root.mouseEnabled = true
 
+local img = GF.Quad()
+root.addChild(img)
+img.name = "img"
+img.anchor = 0x64006400
+img.right = 0.000
+img.top = 0.000
+
 local img_ex = GF.Quad()
 root.addChild(img_ex)
 img_ex.name = "img_ex"
@@ -16,13 +23,6 @@ img_ex.anchor = 0x64006400
 img_ex.right = 0.000
 img_ex.top = 0.000
 img_ex.visible = false
-
-local img = GF.Quad()
-root.addChild(img)
-img.name = "img"
-img.anchor = 0x64006400
-img.right = 0.000
-img.top = 0.000
 
 local text = GF.TextQuad()
 root.addChild(text)
