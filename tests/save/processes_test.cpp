@@ -106,6 +106,16 @@ TEST_F(SaveProcesses, AfterAnUpdateTheWaitingCallEndsInItsOwnCode) {
   }
 }
 
+TEST_F(SaveProcesses, AProgramWaitingInAPresentationTwinLoadsInAFreshProcess) {
+  const std::string twin = R"(
+    function GF.notify.show(word) GF.wait1 "go" say("shown", word) end
+    function GF.api.story() GF.call("show", "x") say("after") end
+  )";
+  run(twin + R"(GF.start_program "story" GF.main(0) GF.Save(1))");
+  EXPECT_THAT(run(twin + R"(say(tostring(GF.Load(SCENARIO, 1))) send "go")"),
+              ElementsAre("true", "shown x", "after"));
+}
+
 TEST_F(SaveProcesses, RecordsComeBackInTheNewLayout) {
   run(R"(hero().hp, hero().school = 11, GF.QueryName(SCHOOL)
          GF.createNewInst(FRIEND).hp = 21
