@@ -91,6 +91,36 @@ TEST_F(SaveProcesses, AProgramGoesOnFromWhereItWaited) {
                           "end 106 13"));
 }
 
+// Written by an earlier version of the framework: the story above, saved where it waits.
+TEST_F(SaveProcesses, FilesOfAnEarlierVersionStillLoad) {
+  std::filesystem::copy(source_dir() / "tests/save/earlier", dir / "write",
+                        std::filesystem::copy_options::recursive);
+  EXPECT_THAT(run(kStory + kLoadAndPlay + R"(
+                say(GF.GetGlobalValue "金元宝", GF.GetSlotList(1)[2].name)
+                GF.Init_GlobalConfig() say(GF.GetConfig "volume"))"),
+              ElementsAre("first b 1 y extra", "caught 103", "first c 1 z extra", "caught 106",
+                          "end 106 18", "12 1_0", "7"));
+  EXPECT_THAT(run(R"(assert(GF.Load()) say(hero().hp, GF.QueryName(0x80010001).hp,
+                                           GF.GetGlobalValue "金元宝"))",
+                  true),
+              ElementsAre("33 21 9"));
+}
+
+TEST_F(SaveProcesses, AProgramAsleepInWaitTimeWakesAfterALoad) {
+  const std::string sleepers = R"(
+    function GF.api.story(name, node) GF.wait_time(600, node) say("woke", name) end
+    function pass(ms) GF.main(GF.lastTime + ms) end
+  )";
+  run(sleepers + R"(
+    GF.start_program("story", "plain")
+    GF.start_program("story", "scaled", { timeScale = 50 })
+    pass(200) GF.Save(1))");
+  // What was left: 400 of the plain sleep, and 500 of the scaled one, which goes on unscaled.
+  EXPECT_THAT(run(sleepers + R"(
+    GF.Load(SCENARIO, 1) pass(399) say "later" pass(1) pass(99) say "and" pass(1))"),
+              ElementsAre("later", "woke plain", "and", "woke scaled"));
+}
+
 TEST_F(SaveProcesses, AfterAnUpdateTheWaitingCallEndsInItsOwnCode) {
   run(kStory + kPlayAndSave);
   const std::string update =

@@ -177,10 +177,12 @@ t.case("relation chains are linked to the registered roles", function()
   t.same(hero()["关系链"][2]["名称"], stranger)
 end)
 
-t.case("programs that sleep or were removed do not hold up a save", function()
+t.case("a program that sleeps is saved, and one that was removed does not hold up a save", function()
   function GF.api.sleeper() local file = io.stdout GF.wait_time(1000) return file end
   GF.start_program "sleeper"
   t.frames()
+  t.contains(select(2, pcall(GF.Save)), "cannot save a userdata: value[8][1][1] (local 'file'")
+  GF.remove_program "sleeper"
   GF.Save()
   assert(loaded_hp())
   t.same(GF.GetProgramCount "sleeper", 0)

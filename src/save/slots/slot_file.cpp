@@ -1,5 +1,6 @@
 #include "save/slots/slot_file.h"
 
+#include "core/actions/timers.h"
 #include "core/framework.h"
 #include "persist/persist.h"
 #include "save/bindings.h"
@@ -16,7 +17,17 @@ using script::Table;
 using script::Value;
 
 // The list that a slot file holds.
-enum class Element { Context = 1, Screens, Caches, LastingTable, ProjectData, QuitSave, Version };
+// Files from before programs asleep in wait_time were saved end at Version.
+enum class Element {
+  Context = 1,
+  Screens,
+  Caches,
+  LastingTable,
+  ProjectData,
+  QuitSave,
+  Version,
+  Sleepers,
+};
 
 constexpr script::RegistryKey kPermanentKeys{"keys of the slot files' permanents"};
 
@@ -57,6 +68,7 @@ Table gather(Table gf) {
   require_all_programs_waiting(gf["srED"]);
   check_instance_caches(caches);
   saved.set(Element::Context, gf["srED"]);
+  saved.set(Element::Sleepers, core::sleeping_programs(gf["srED"]));
   saved.set(Element::Caches, caches);
   saved.set(Element::ProjectData, gf["projdata"]);
   return saved;
@@ -75,12 +87,22 @@ void write_file(State state, Value name, std::optional<Table> given) {
   state.print("save spend time:", processor_seconds(state) - prepared["started"].as<double>());
 }
 
+void check_sleepers(Table sleepers) {
+  for (const Value sleeper : sleepers.elements()) {
+    const script::Scope scope(sleepers.state());
+    if (!sleeper.is_table() || !sleeper[1].is_coroutine() || !sleeper[2].is_number()) {
+      script::fail("the image's list of sleeping programs is damaged");
+    }
+  }
+}
+
 Table decode(Value bytes) {
   const auto saved =
       persist::read_image(unzipped(bytes), slot_permanents(bytes.state()), persist::Content::Code)
           .as<Table>();
   if (!saved[Element::QuitSave]) script::fail("the image is no slot file");
   if (const Value caches = saved[Element::Caches]) check_instance_caches(caches);
+  if (const Value sleepers = saved[Element::Sleepers]) check_sleepers(sleepers.as<Table>());
   return saved;
 }
 
@@ -88,6 +110,12 @@ void install(Table gf, Value saved) {
   if (const Value caches = saved[Element::Caches]) gf["load_ofile"](caches);
   if (const Value data = saved[Element::ProjectData]) gf.set("projdata", data);
   if (const Value context = saved[Element::Context]) gf["srvEventData"](context);
+  if (const Value sleepers = saved[Element::Sleepers]) {
+    for (const Value sleeper : sleepers.as<Table>().elements()) {
+      const script::Scope scope(gf.state());
+      core::sleep_again(sleeper[1], sleeper[2].as<double>());
+    }
+  }
   gf["SetQuitSave"](saved[Element::QuitSave]);
   gf["load_ofile_single"](lasting_table_name(gf), saved[Element::LastingTable]);
   gf.set("MISC", misc_record(gf.state()));
