@@ -121,6 +121,49 @@ TEST_F(SaveProcesses, AProgramAsleepInWaitTimeWakesAfterALoad) {
               ElementsAre("later", "woke plain", "and", "woke scaled"));
 }
 
+TEST_F(SaveProcesses, APreparedSaveThatFailsSaysSoAndTheGameGoesOn) {
+  const std::string story = R"(
+    local slot = GF.GetSavePath "1_1"
+    local steps = {
+      function() hero().hp = 11 end,
+      function() return io.stdout end,
+      function()
+        hero().hp = 13
+        GF.MakeDirIfNotExist(slot:match "save/.*")
+        GF.WriteFile(slot .. "/in the way", "")
+      end,
+      function() hero().hp = 14 os.remove(slot .. "/in the way") os.remove(slot) end,
+    }
+    function GF.api.story()
+      for i, step in ipairs(steps) do
+        local kept = step()
+        GF.PrepareSave()
+        GF.wait1 "saved"
+        local ok, failure = GF.event_info()
+        say(i, tostring(ok), failure and failure:match "^[^\n]*" or "")
+      end
+    end
+  )";
+  const Finished result = run_gf(game(false, story + R"(
+    GF.NewSave(SCENARIO, 1)
+    GF.SetCanSave(true)
+    GF.start_program "story"
+    for _ = 1, 5 do GF.main(0) end
+  )"),
+                                 dir / "write", 0);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_THAT(said(result.out), ElementsAre("1 nil ", HasSubstr("2 false cannot save a userdata"),
+                                            HasSubstr("3 false cannot "), "4 nil "));
+  const std::regex logged("error:\tError! A save to .*/save/single/272367617/ failed");
+  EXPECT_EQ(std::distance(std::sregex_iterator(result.out.begin(), result.out.end(), logged),
+                          std::sregex_iterator()),
+            2);
+  EXPECT_THAT(run(story + "say(tostring(GF.Load(SCENARIO, 1)), hero().hp)"
+                          "GF.DeleteSave(1, GF.GetSlotList(1)[1].name)"
+                          "say(tostring(GF.Load(SCENARIO, 1)), hero().hp)"),
+              ElementsAre("true 14", "true 11"));
+}
+
 TEST_F(SaveProcesses, AfterAnUpdateTheWaitingCallEndsInItsOwnCode) {
   run(kStory + kPlayAndSave);
   const std::string update =
