@@ -164,6 +164,33 @@ TEST_F(SaveProcesses, APreparedSaveThatFailsSaysSoAndTheGameGoesOn) {
               ElementsAre("true 14", "true 11"));
 }
 
+TEST_F(SaveProcesses, ALoadThatFailsPartwayChangesNothing) {
+  const std::string story = R"(
+    function GF.api.story(name) GF.wait1 "go" say(name, "goes on") end
+  )";
+  run(story + R"(hero().hp = 11 GF.projdata = { mark = "saved" } GF.start_program("story", "saved")
+                 GF.Save(1))");
+  const std::pair<const char*, const char*> updates[] = {
+      {"script/gamestart.lua", "function GF.api.upgrade() error 'the upgrade fails' end"},
+      {"script/01_data/o_misc.lua", "return { 'o_misc', {} }"},
+  };
+  for (const auto& [file, update] : updates) {
+    SCOPED_TRACE(update);
+    const std::string playing = story + R"(
+      hero().hp = 50 GF.projdata = { mark = "running" } GF.start_program("story", "running")
+      )" + (std::string_view(file) == "script/gamestart.lua" ? update : "") +
+                                R"(
+      say(tostring(GF.Load(SCENARIO, 1)), hero().hp, GF.projdata.mark) send "go")";
+    const std::string kept = dir.read(std::filesystem::path("game") / file);
+    if (std::string_view(file) != "script/gamestart.lua")
+      dir.write(std::filesystem::path("game") / file, update);
+    const Finished result = run_gf(game(false, playing), dir / "write", 0);
+    EXPECT_THAT(said(result.out), ElementsAre("false 50 running", "running goes on"));
+    EXPECT_THAT(result.out, HasSubstr("save/single/272367617/1_0"));
+    dir.write(std::filesystem::path("game") / file, kept);
+  }
+}
+
 TEST_F(SaveProcesses, AfterAnUpdateTheWaitingCallEndsInItsOwnCode) {
   run(kStory + kPlayAndSave);
   const std::string update =

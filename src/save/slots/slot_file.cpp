@@ -110,36 +110,79 @@ void install(Table gf, Value saved) {
   if (const Value caches = saved[Element::Caches]) gf["load_ofile"](caches);
   if (const Value data = saved[Element::ProjectData]) gf.set("projdata", data);
   if (const Value context = saved[Element::Context]) gf["srvEventData"](context);
+  gf["SetQuitSave"](saved[Element::QuitSave]);
+  gf["load_ofile_single"](lasting_table_name(gf), saved[Element::LastingTable]);
+  gf.set("MISC", misc_record(gf.state()));
+  if (const Value screens = saved[Element::Screens]) gf["load_ui"](screens);
+  gf["call"]("upgrade", saved[Element::Version]);
+  // Last, as the sleepers would wake in whatever context is installed by then.
   if (const Value sleepers = saved[Element::Sleepers]) {
     for (const Value sleeper : sleepers.as<Table>().elements()) {
       const script::Scope scope(gf.state());
       core::sleep_again(sleeper[1], sleeper[2].as<double>());
     }
   }
-  gf["SetQuitSave"](saved[Element::QuitSave]);
-  gf["load_ofile_single"](lasting_table_name(gf), saved[Element::LastingTable]);
-  gf.set("MISC", misc_record(gf.state()));
-  if (const Value screens = saved[Element::Screens]) gf["load_ui"](screens);
-  gf["call"]("upgrade", saved[Element::Version]);
 }
 
-bool load_bytes(State state, Value bytes) {
-  const Table gf = framework(state);
-  const Decoded saved = try_decoding(state, [&] { return decode(bytes); });
-  if (saved.table) {
-    install(gf, saved.table);
-  } else {
-    gf["log"](saved.failure);
+// What a load replaces, for putting it back when the load fails partway.
+Table running_game(Table gf) {
+  const State state = gf.state();
+  const Table running = state.table();
+  running.set("caches", state.list(gf["newinst_cache"], gf["extinst"]));
+  running.set("projdata", gf["projdata"]);
+  running.set("context", gf["srED"]);
+  running.set("MISC", gf["MISC"]);
+  // A save of the end of a playthrough changes this table in the running caches.
+  if (const Value name = lasting_table_name(gf)) {
+    running.set("lasting", state.list(name, gf["newinst_cache"][name], gf["extinst"][name]));
   }
-  return static_cast<bool>(saved.table);
+  return running;
+}
+
+void put_back(Table gf, Table running) {
+  const Value caches = running["caches"];
+  if (const Value lasting = running["lasting"]) {
+    caches[1].as<Table>().raw_set(lasting[1], lasting[2]);
+    caches[2].as<Table>().raw_set(lasting[1], lasting[3]);
+  }
+  if (caches[1].is_table() && caches[2].is_table()) install_instance_caches(caches);
+  gf.set("projdata", running["projdata"]);
+  if (const Value context = running["context"]) gf["srvEventData"](context);
+  gf.set("MISC", running["MISC"]);
+}
+
+std::string without_traceback(std::string_view message) {
+  return std::string(message.substr(0, message.find("\nstack traceback:")));
+}
+
+// Either the whole save is installed, or the game is left as it was.
+bool load_bytes(State state, Value bytes, Value path) {
+  const Table gf = framework(state);
+  const std::string where = path.is_string() ? std::string(path.text()) : "the save";
+  const Decoded saved = try_decoding(state, [&] { return decode(bytes); });
+  if (!saved.table) {
+    gf["log"](fmt::format("{} does not load: {}", where, saved.failure));
+    return false;
+  }
+  const Table running = running_game(gf);
+  try {
+    state.protect([&] { install(gf, saved.table); });
+  } catch (const script::Error& error) {
+    put_back(gf, running);
+    gf["errorLog"](fmt::format("Error! {} does not load, and the game is left as it was: {}", where,
+                               without_traceback(error.what())));
+    return false;
+  }
+  return true;
 }
 
 bool load_file(State state, Value name) {
   const Table gf = framework(state);
   gf["SetQuitSave"]();
-  const Value bytes = gf["LoadFile"](gf["GetSavePath"](name));
+  const Value path = gf["GetSavePath"](name);
+  const Value bytes = gf["LoadFile"](path);
   if (!bytes) report_missing_save(state, name.text());
-  if (!bytes || !gf["LoadBuff"](bytes)) return false;
+  if (!bytes || !gf["LoadBuff"](bytes, path)) return false;
 
   gf["InitSaveInfo"]();
   gf["ClearEventQueue"]();
