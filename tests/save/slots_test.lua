@@ -77,10 +77,11 @@ t.case("whichever step fails, and however often, the last finished save loads", 
   t.printed "nonexistent save file"
 end)
 
-t.case("a later verified pass does not mark a save whose file was never written", function()
-  failing_at(3, save, 1)
+t.case("a save whose file was never written is not marked verified, and loads pass it quietly", function()
+  save(1)
+  failing_at(3, save, 2)
   GF.Save(1, true)
-  t.same(listed(), "0?")
+  t.equal({ listed(), loaded_hp(), t.printed "nonexistent" }, { "1?0", 1, false })
 end)
 
 t.case("a save that cannot be made touches no file", function()
@@ -136,6 +137,28 @@ t.case("a list that is damaged, holds code or points elsewhere is rebuilt by siz
   t.equal(GF.GetSlotList(1)[3], { name = "1_0", verified = true, len = 300 })
   GF.WriteSaveInfo(1)
   t.expect_printed "empty save info file: 1"
+end)
+
+t.case("a list that is missing or a folder is rebuilt from the slot files, which stay", function()
+  for hp = 1, 3 do save(hp) end
+  local list = GF.GetSavePath "1"
+  local function slots()
+    local bytes = {}
+    for n = 0, 3 do bytes[n + 1] = read("1_" .. n) end
+    return bytes
+  end
+  for count, replace in ipairs {
+    function() GF.RemoveFile(list) end,
+    function() GF.RemoveFile(list) GF.MakeDirIfNotExist(list:match "save/.*") end,
+  } do
+    replace()
+    local before = slots()
+    t.equal({ #GF.GetSlotList(1), type(loaded_hp()) }, { 2 + count, "number" }, count)
+    pcall(save, 4)
+    t.equal(slots(), before[4] and before or { before[1], before[2], before[3], slots()[4] }, count)
+  end
+  assert(GF.IsDirExist(list), "the folder is kept")
+  t.raises("the slot list " .. list .. " is a folder", save, 5)
 end)
 
 t.case("a load announces itself in order, and starts the save info afresh", function()
