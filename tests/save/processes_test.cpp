@@ -1,6 +1,10 @@
 // Saves that are written by one process and loaded by another.
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <random>
 #include <regex>
@@ -247,6 +251,35 @@ TEST_F(SaveProcesses, AKillAtAnyMomentLeavesTheLastFinishedSave) {
       finished = std::stoi(seen.back());
     }
   }
+}
+
+// Makes removing the file fail, for root too. False where the system does not allow that.
+bool make_unremovable(const std::filesystem::path& file, bool unremovable) {
+  if (::geteuid() != 0) {
+    std::filesystem::permissions(file.parent_path(), unremovable
+                                                         ? std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_exec
+                                                         : std::filesystem::perms::owner_all);
+    return true;
+  }
+  const int descriptor = ::open(file.c_str(), O_RDONLY);
+  if (descriptor < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = unremovable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(descriptor);
+  return done;
+}
+
+TEST_F(SaveProcesses, AFileThatCannotBeRemovedIsReportedWithTheReason) {
+  run("GF.Save(1)");
+  const std::filesystem::path slot = dir / "write/save/single/272367617/1_0";
+  if (!make_unremovable(slot, true)) GTEST_SKIP() << "this file system cannot keep a file";
+  const Finished result = run_gf(game(false, "GF.DeleteSave(1, '1_0')"), dir / "write", 0);
+  make_unremovable(slot, false);
+  EXPECT_THAT(result.err, ::testing::AnyOf(HasSubstr(slot.string() + ": Operation not permitted"),
+                                           HasSubstr(slot.string() + ": Permission denied")));
 }
 
 TEST_F(SaveProcesses, TheVersionLogAsksSubversionWithoutAShell) {

@@ -118,6 +118,7 @@ t.case("a damaged or missing file gives way to the next entry", function()
     write("1_1", bytes)
     t.same(loaded_hp(), 1)
   end
+  t.expect_printed(GF.GetSavePath "1_1" .. " does not load: ")
   GF.RemoveFile(GF.GetSavePath "1_1")
   t.same(loaded_hp(), 1)
   t.expect_printed "nonexistent save file: 1_1"
@@ -134,6 +135,7 @@ t.case("a list that is damaged, holds code or points elsewhere is rebuilt by siz
     write("1", bytes)
     t.same(listed(), "120")
   end
+  t.expect_printed(GF.GetSavePath "1" .. " is damaged, and is rebuilt from the slot files: ")
   t.equal(GF.GetSlotList(1)[3], { name = "1_0", verified = true, len = 300 })
   GF.WriteSaveInfo(1)
   t.expect_printed "empty save info file: 1"

@@ -87,7 +87,8 @@ Value read(State state, Value index) {
   if (!bytes) return has_slot_files(index) ? gf["RecoverSaveInfo"](index) : state.table();
   const Decoded list = try_decoding(state, [&] { return decode(bytes); });
   if (list.table) return list.table;
-  gf["log"](list.failure);
+  gf["log"](fmt::format("{} is damaged, and is rebuilt from the slot files: {}",
+                        path_of(index).text(), list.failure));
   return gf["RecoverSaveInfo"](index);
 }
 
