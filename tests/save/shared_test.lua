@@ -81,6 +81,25 @@ in_both("the platform information goes to its file and the server, and back", fu
   t.same(GF.GetGlobalValue "金元宝", is_new and 0 or 7, "the server is in charge unless it is off")
 end)
 
+in_both("a value that the platform information cannot hold is refused where it is set", function()
+  GF.InitGlobalInfo()
+  GF.SetGlobalValue("金元宝", 7)
+  local before = GF.GetSaveGlobalInfo()
+  for key, set in pairs {
+    ["金元宝"] = function() GF.SetGlobalValue("金元宝", print) end,
+    ["孩子列表"] = function() GF.SetGlobalValue("孩子列表", { { print } }) end,
+    ["已解锁剧本"] = function() GF.SetGlobalKeyValue("已解锁剧本", 5, print) end,
+    ["新的"] = function() GF.SetGlobalKeyValue("新的", 5, io.stdout) end,
+  } do
+    t.raises(key, set)
+    t.same(GF.GetSaveGlobalInfo(), before, key)
+  end
+  GF.SetGlobalValue("金元宝", 8)
+  GF.SaveGlobalInfo()
+  GF.InitGlobalInfo()
+  t.same(GF.GetGlobalValue "金元宝", 8)
+end)
+
 in_both("damaged platform information destroys nothing", function(is_new, file)
   t.equal(GF.GetGlobalValue "金元宝", not is_new and {} or nil)
   t.same(t.printed "ERROR! no init", is_new)

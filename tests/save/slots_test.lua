@@ -92,9 +92,6 @@ t.case("a save that cannot be made touches no file", function()
   GF.projdata.log = nil
   GF.PrepareSave { when = print }
   t.raises("value.when", GF.Save)
-  GF.SetGlobalValue("金元宝", print)
-  t.raises("value.金元宝", GF.Save)
-  GF.SetGlobalValue("金元宝", 1)
 
   function GF.api.hasty() refusal = select(2, pcall(GF.Save)) end
   GF.start_program "hasty"
