@@ -81,7 +81,7 @@ void write_file(State state, Value name, std::optional<Table> given) {
     gf["req_save"](prepared["image"]);
   } else {
     gf["WriteFile"](gf["GetSavePath"](name), gf["zip"](prepared["image"]));
-    gf["EventSaveName"].set(name, gf["mainThreadEventList"].length());
+    save_marks(state).set(name, gf["mainThreadEventList"].length());
   }
   gf["SaveGlobalInfo"]();
   state.print("save spend time:", processor_seconds(state) - prepared["started"].as<double>());
@@ -208,6 +208,11 @@ Table prepare_slot_file(State state) {
                                              persist::Content::Code));
   gf["GetSaveGlobalInfo"]();  // it is written with every slot file
   return prepared;
+}
+
+Table save_marks(State state) {
+  const Table gf = framework(state);
+  return gf["EventSaveName"].as<Table>().subtable(gf["cur_script_id"]);
 }
 
 Value misc_record(State state) {
