@@ -45,6 +45,20 @@ t.case("the configuration keeps what its file held", function()
   t.expect_printed "is damaged"
 end)
 
+t.case("a folder in the configuration's place is reported once, kept, and the settings are defaults", function()
+  start(false)
+  GF.MakeDirIfNotExist "save/config/config.json"
+  GF.Init_GlobalConfig()
+  GF.SetConfig("speed", 2)
+  GF.Init_GlobalConfig()
+  t.equal({ GF.GetConfig "speed", GF.IsDirExist(GF.WritePath "save/config/config.json") }, { nil, true })
+  local told = 0
+  for _, line in ipairs(t.take_printed()) do
+    if line:find("config.json is a folder", 1, true) then told = told + 1 end
+  end
+  t.same(told, 1)
+end)
+
 in_both("ResetSave has the data tables loaded afresh in the older layout only", function(is_new)
   local roles = require "o_role"
   GF.ResetSave()
