@@ -79,10 +79,25 @@ void net_send(State state, Value proto, Value msg) {
   }
 }
 
+struct DroppedReports {
+  bool are_told = false;
+};
+
+// Every save of the new layout sends analytics records. A game that has no server, and so no
+// GF.netMessage, loses them, and is told so once; its saves must not fail for it.
+void send_report(State state, script::Values extra) {
+  const Table gf = framework(state);
+  if (const Value handler = gf["netMessage"]) {
+    handler("syncOSSRecord", extra[0], extra[1]);
+  } else if (!std::exchange(state.instance<DroppedReports>().are_told, true)) {
+    gf["errorLog"]("the analytics records are dropped: the game defines no GF.netMessage");
+  }
+}
+
 void notify_server_event(State state, Value notice, script::Values extra) {
   if (notice.is_nil()) return;
   if (notice["id"] == kAnalyticsReport) {
-    game_function(state, "netMessage")("syncOSSRecord", extra[0], extra[1]);
+    send_report(state, extra);
   } else {
     state.print("notify_server_event", notice["func"], extra);
   }

@@ -1,6 +1,8 @@
 // Questions about compiled functions.
 #pragma once
 
+#include <string_view>
+
 struct Proto;
 
 namespace gf::persist {
@@ -11,5 +13,9 @@ bool same_code(const Proto& a, const Proto& b);
 // Whether a register that lies below the called function still matters to a frame suspended in the
 // instruction at `position`. One that does not may hold anything that the frame once handled.
 bool is_register_in_use(const Proto& function, int position, int number);
+
+// Throws unless a dump has the layout that this VM writes, with every count within its bytes and
+// every operand within its function. It keeps damaged code out of the VM; it stops no attacker.
+void check_bytecode(std::string_view dump);
 
 }  // namespace gf::persist

@@ -1,4 +1,5 @@
-// Bytecode cannot be verified, so the checks in here only catch mistakes; they stop no attacker.
+// Bytecode cannot be verified, so the checks in here and in code_check.cpp only catch mistakes and
+// damage; they stop no attacker.
 #include <lauxlib.h>
 
 #include "persist/bytecode.h"
@@ -87,6 +88,7 @@ Proto& Reader::read_prototype() {
     return *clLvalue(&loaded)->p;
   }
   const std::string_view bytecode = in_.text();
+  check_bytecode(bytecode);
   if (luaL_loadbufferx(thread_, bytecode.data(), bytecode.size(), "=image", "b") != LUA_OK) {
     damaged(lua_tostring(thread_, -1));
   }

@@ -1,4 +1,6 @@
 // The device's own settings: one JSON object, rewritten whole at every change.
+#include <filesystem>
+
 #include "core/framework.h"
 #include "save/bindings.h"
 #include "save/files.h"
@@ -32,8 +34,26 @@ Table read_file(Value path) {
   return state.table();
 }
 
+struct FolderInTheWay {
+  bool is_told = false;
+};
+
+// A folder in the file's place is no damage that renaming would cure: it may hold anything. The
+// settings then last only for the run, which is said once.
+bool is_blocked(Value path) {
+  std::error_code failure;
+  if (!std::filesystem::is_directory(path.as<std::string_view>(), failure)) return false;
+  const State state = path.state();
+  if (!std::exchange(state.instance<FolderInTheWay>().is_told, true)) {
+    framework(state)["errorLog"](fmt::format(
+        "{} is a folder: the settings start from the defaults and are not kept", path.text()));
+  }
+  return true;
+}
+
 void write_file(Value path) {
   const State state = path.state();
+  if (is_blocked(path)) return;
   framework(state)["WriteFile"](path, script::encode_json(state.stored(kConfiguration)));
 }
 

@@ -21,8 +21,13 @@ bool file_exists(Value path) {
   return fs::is_regular_file(path.as<std::string_view>(), failure);
 }
 
+// GF.RemoveFile answers only whether it did, so the system is asked once more for the reason.
 void remove_file(Value path) {
   core::framework(path.state())["RemoveFile"](path);
+  if (!file_exists(path)) return;
+  std::error_code failure;
+  fs::remove(path.as<std::string_view>(), failure);
+  if (failure) script::fail("cannot remove {}: {}", path.text(), failure.message());
   if (file_exists(path)) script::fail("cannot remove {}", path.text());
 }
 

@@ -78,5 +78,7 @@ t.case("only the analytics notice goes to the server", function()
   t.equal(t.take_printed(), { "notify_server_event\tlevel_up\t3\t4" })
 
   GF.netMessage = nil
-  t.raises("define GF.netMessage", GF.notify_server_event, { id = 836 })
+  GF.notify_server_event({ id = 836 }, "kind", "text")
+  GF.notify_server_event({ id = 836 }, "kind", "text")
+  t.equal(t.take_printed(), { "error:\tthe analytics records are dropped: the game defines no GF.netMessage" })
 end)

@@ -167,3 +167,35 @@ t.case("a call of a changed operation ends in the saved code, with the running u
 
   t.raises("'story' cannot go on", persist.read, saved_story(), { story = function() end }, true)
 end)
+
+-- An image whose checksum is right and whose code is not: what a damaged disk can never make, but a
+-- hand could. A check of the code's structure turns it into an error, before any of it runs.
+t.case("malformed code in an image is an error, not a crash", function()
+  local function f() local aaaaaaaaa = 1 return aaaaaaaaa end
+  local code = string.dump(f)
+  local function with_code(replace)
+    local body = persist.unseal(persist.write({ f }, {}, true))
+    local at = assert(body:find(code, 1, true))
+    local changed = replace(code)
+    assert(#changed == #code)
+    return persist.seal(body:sub(1, at - 1) .. changed .. body:sub(at + #code))
+  end
+  local tail = 4 + 10 + 4 + 4 + 4 -- the local's count, name and range, and the upvalues' names
+  local function instruction(n) return 4 + (n - 1) * 4 end
+  local first_code = code:find(string.pack("<i4", 3), 1, true) -- f has three instructions
+  for what, replace in pairs {
+    ["names of upvalues that are not there"] = function(dump)
+      return dump:sub(1, -tail - 1) .. string.pack("<i4i4", 0, 18) .. ("\0"):rep(18)
+    end,
+    ["a register beyond the frame"] = function(dump)
+      local at = first_code + instruction(1)
+      return dump:sub(1, at - 1) .. string.pack("<I4", 13 | (200 << 6)) .. dump:sub(at + 4)
+    end,
+    ["a jump out of the function"] = function(dump)
+      local at = first_code + instruction(2)
+      return dump:sub(1, at - 1) .. string.pack("<I4", 30 | ((131071 + 500) << 14)) .. dump:sub(at + 4)
+    end,
+  } do
+    t.raises("malformed code", persist.read, with_code(replace), {}, true)
+  end
+end)

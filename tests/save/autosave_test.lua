@@ -63,6 +63,23 @@ t.case("the events between the save and the last marker are triggered again", fu
   t.equal({ (replay(log, 1)), log }, { {}, { kMarker } })
 end)
 
+t.case("a save mark belongs to its scenario as well as its slot", function()
+  local log = { { "A" }, { "B" }, { "C" }, kMarker }
+  for _, save in ipairs { { SCENARIO, 1 }, { SCENARIO + 1, 3 } } do
+    local scenario, mark = table.unpack(save)
+    GF.NewSave(scenario, 1)
+    GF.mainThreadEventList = table.move(log, 1, mark, 1, {})
+    GF.Save()
+  end
+  GF.mainThreadEventList = log
+  local triggered = {}
+  function GF.trig_event_korvath(event)
+    if not GF.needLoadEventFile and not event[1]:find "下一帧" then triggered[#triggered + 1] = event[1] end
+  end
+  assert(GF.Load(SCENARIO, 1))
+  t.equal(triggered, { "B", "C" })
+end)
+
 t.case("the replay runs frames until each event is dealt with, or a wait is exclusive", function()
   local busy = 0
   function GF.FindAction()

@@ -1,6 +1,10 @@
 // Saves that are written by one process and loaded by another.
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <random>
 #include <regex>
@@ -91,6 +95,106 @@ TEST_F(SaveProcesses, AProgramGoesOnFromWhereItWaited) {
                           "end 106 13"));
 }
 
+// Written by an earlier version of the framework: the story above, saved where it waits.
+TEST_F(SaveProcesses, FilesOfAnEarlierVersionStillLoad) {
+  std::filesystem::copy(source_dir() / "tests/save/earlier", dir / "write",
+                        std::filesystem::copy_options::recursive);
+  EXPECT_THAT(run(kStory + kLoadAndPlay + R"(
+                say(GF.GetGlobalValue "金元宝", GF.GetSlotList(1)[2].name)
+                GF.Init_GlobalConfig() say(GF.GetConfig "volume"))"),
+              ElementsAre("first b 1 y extra", "caught 103", "first c 1 z extra", "caught 106",
+                          "end 106 18", "12 1_0", "7"));
+  EXPECT_THAT(run(R"(assert(GF.Load()) say(hero().hp, GF.QueryName(0x80010001).hp,
+                                           GF.GetGlobalValue "金元宝"))",
+                  true),
+              ElementsAre("33 21 9"));
+}
+
+TEST_F(SaveProcesses, AProgramAsleepInWaitTimeWakesAfterALoad) {
+  const std::string sleepers = R"(
+    function GF.api.story(name, node) GF.wait_time(600, node) say("woke", name) end
+    function pass(ms) GF.main(GF.lastTime + ms) end
+  )";
+  run(sleepers + R"(
+    GF.start_program("story", "plain")
+    GF.start_program("story", "scaled", { timeScale = 50 })
+    pass(200) GF.Save(1))");
+  // What was left: 400 of the plain sleep, and 500 of the scaled one, which goes on unscaled.
+  EXPECT_THAT(run(sleepers + R"(
+    GF.Load(SCENARIO, 1) pass(399) say "later" pass(1) pass(99) say "and" pass(1))"),
+              ElementsAre("later", "woke plain", "and", "woke scaled"));
+}
+
+TEST_F(SaveProcesses, APreparedSaveThatFailsSaysSoAndTheGameGoesOn) {
+  const std::string story = R"(
+    local slot = GF.GetSavePath "1_1"
+    local steps = {
+      function() hero().hp = 11 end,
+      function() return io.stdout end,
+      function()
+        hero().hp = 13
+        GF.MakeDirIfNotExist(slot:match "save/.*")
+        GF.WriteFile(slot .. "/in the way", "")
+      end,
+      function() hero().hp = 14 os.remove(slot .. "/in the way") os.remove(slot) end,
+    }
+    function GF.api.story()
+      for i, step in ipairs(steps) do
+        local kept = step()
+        GF.PrepareSave()
+        GF.wait1 "saved"
+        local ok, failure = GF.event_info()
+        say(i, tostring(ok), failure and failure:match "^[^\n]*" or "")
+      end
+    end
+  )";
+  const Finished result = run_gf(game(false, story + R"(
+    GF.NewSave(SCENARIO, 1)
+    GF.SetCanSave(true)
+    GF.start_program "story"
+    for _ = 1, 5 do GF.main(0) end
+  )"),
+                                 dir / "write", 0);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_THAT(said(result.out), ElementsAre("1 nil ", HasSubstr("2 false cannot save a userdata"),
+                                            HasSubstr("3 false cannot "), "4 nil "));
+  const std::regex logged("error:\tError! A save to .*/save/single/272367617/ failed");
+  EXPECT_EQ(std::distance(std::sregex_iterator(result.out.begin(), result.out.end(), logged),
+                          std::sregex_iterator()),
+            2);
+  EXPECT_THAT(run(story + "say(tostring(GF.Load(SCENARIO, 1)), hero().hp)"
+                          "GF.DeleteSave(1, GF.GetSlotList(1)[1].name)"
+                          "say(tostring(GF.Load(SCENARIO, 1)), hero().hp)"),
+              ElementsAre("true 14", "true 11"));
+}
+
+TEST_F(SaveProcesses, ALoadThatFailsPartwayChangesNothing) {
+  const std::string story = R"(
+    function GF.api.story(name) GF.wait1 "go" say(name, "goes on") end
+  )";
+  run(story + R"(hero().hp = 11 GF.projdata = { mark = "saved" } GF.start_program("story", "saved")
+                 GF.Save(1))");
+  const std::pair<const char*, const char*> updates[] = {
+      {"script/gamestart.lua", "function GF.api.upgrade() error 'the upgrade fails' end"},
+      {"script/01_data/o_misc.lua", "return { 'o_misc', {} }"},
+  };
+  for (const auto& [file, update] : updates) {
+    SCOPED_TRACE(update);
+    const std::string playing = story + R"(
+      hero().hp = 50 GF.projdata = { mark = "running" } GF.start_program("story", "running")
+      )" + (std::string_view(file) == "script/gamestart.lua" ? update : "") +
+                                R"(
+      say(tostring(GF.Load(SCENARIO, 1)), hero().hp, GF.projdata.mark) send "go")";
+    const std::string kept = dir.read(std::filesystem::path("game") / file);
+    if (std::string_view(file) != "script/gamestart.lua")
+      dir.write(std::filesystem::path("game") / file, update);
+    const Finished result = run_gf(game(false, playing), dir / "write", 0);
+    EXPECT_THAT(said(result.out), ElementsAre("false 50 running", "running goes on"));
+    EXPECT_THAT(result.out, HasSubstr("save/single/272367617/1_0"));
+    dir.write(std::filesystem::path("game") / file, kept);
+  }
+}
+
 TEST_F(SaveProcesses, AfterAnUpdateTheWaitingCallEndsInItsOwnCode) {
   run(kStory + kPlayAndSave);
   const std::string update =
@@ -104,6 +208,16 @@ TEST_F(SaveProcesses, AfterAnUpdateTheWaitingCallEndsInItsOwnCode) {
        {replaced(kStory, "voice", "tone"), replaced(kStory, "api.story", "api.tale")}) {
     EXPECT_THAT(run(unfit + kLoadAndPlay + " say(hero().hp)"), ElementsAre("10"));
   }
+}
+
+TEST_F(SaveProcesses, AProgramWaitingInAPresentationTwinLoadsInAFreshProcess) {
+  const std::string twin = R"(
+    function GF.notify.show(word) GF.wait1 "go" say("shown", word) end
+    function GF.api.story() GF.call("show", "x") say("after") end
+  )";
+  run(twin + R"(GF.start_program "story" GF.main(0) GF.Save(1))");
+  EXPECT_THAT(run(twin + R"(say(tostring(GF.Load(SCENARIO, 1))) send "go")"),
+              ElementsAre("true", "shown x", "after"));
 }
 
 TEST_F(SaveProcesses, RecordsComeBackInTheNewLayout) {
@@ -137,6 +251,35 @@ TEST_F(SaveProcesses, AKillAtAnyMomentLeavesTheLastFinishedSave) {
       finished = std::stoi(seen.back());
     }
   }
+}
+
+// Makes removing the file fail, for root too. False where the system does not allow that.
+bool make_unremovable(const std::filesystem::path& file, bool unremovable) {
+  if (::geteuid() != 0) {
+    std::filesystem::permissions(file.parent_path(), unremovable
+                                                         ? std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_exec
+                                                         : std::filesystem::perms::owner_all);
+    return true;
+  }
+  const int descriptor = ::open(file.c_str(), O_RDONLY);
+  if (descriptor < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = unremovable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(descriptor);
+  return done;
+}
+
+TEST_F(SaveProcesses, AFileThatCannotBeRemovedIsReportedWithTheReason) {
+  run("GF.Save(1)");
+  const std::filesystem::path slot = dir / "write/save/single/272367617/1_0";
+  if (!make_unremovable(slot, true)) GTEST_SKIP() << "this file system cannot keep a file";
+  const Finished result = run_gf(game(false, "GF.DeleteSave(1, '1_0')"), dir / "write", 0);
+  make_unremovable(slot, false);
+  EXPECT_THAT(result.err, ::testing::AnyOf(HasSubstr(slot.string() + ": Operation not permitted"),
+                                           HasSubstr(slot.string() + ": Permission denied")));
 }
 
 TEST_F(SaveProcesses, TheVersionLogAsksSubversionWithoutAShell) {

@@ -45,6 +45,20 @@ t.case("the configuration keeps what its file held", function()
   t.expect_printed "is damaged"
 end)
 
+t.case("a folder in the configuration's place is reported once, kept, and the settings are defaults", function()
+  start(false)
+  GF.MakeDirIfNotExist "save/config/config.json"
+  GF.Init_GlobalConfig()
+  GF.SetConfig("speed", 2)
+  GF.Init_GlobalConfig()
+  t.equal({ GF.GetConfig "speed", GF.IsDirExist(GF.WritePath "save/config/config.json") }, { nil, true })
+  local told = 0
+  for _, line in ipairs(t.take_printed()) do
+    if line:find("config.json is a folder", 1, true) then told = told + 1 end
+  end
+  t.same(told, 1)
+end)
+
 in_both("ResetSave has the data tables loaded afresh in the older layout only", function(is_new)
   local roles = require "o_role"
   GF.ResetSave()
@@ -79,6 +93,25 @@ in_both("the platform information goes to its file and the server, and back", fu
   SERVER_EVENT_SYNC = nil
   GF.InitGlobalInfo()
   t.same(GF.GetGlobalValue "金元宝", is_new and 0 or 7, "the server is in charge unless it is off")
+end)
+
+in_both("a value that the platform information cannot hold is refused where it is set", function()
+  GF.InitGlobalInfo()
+  GF.SetGlobalValue("金元宝", 7)
+  local before = GF.GetSaveGlobalInfo()
+  for key, set in pairs {
+    ["金元宝"] = function() GF.SetGlobalValue("金元宝", print) end,
+    ["孩子列表"] = function() GF.SetGlobalValue("孩子列表", { { print } }) end,
+    ["已解锁剧本"] = function() GF.SetGlobalKeyValue("已解锁剧本", 5, print) end,
+    ["新的"] = function() GF.SetGlobalKeyValue("新的", 5, io.stdout) end,
+  } do
+    t.raises(key, set)
+    t.same(GF.GetSaveGlobalInfo(), before, key)
+  end
+  GF.SetGlobalValue("金元宝", 8)
+  GF.SaveGlobalInfo()
+  GF.InitGlobalInfo()
+  t.same(GF.GetGlobalValue "金元宝", 8)
 end)
 
 in_both("damaged platform information destroys nothing", function(is_new, file)

@@ -77,10 +77,11 @@ t.case("whichever step fails, and however often, the last finished save loads", 
   t.printed "nonexistent save file"
 end)
 
-t.case("a later verified pass does not mark a save whose file was never written", function()
-  failing_at(3, save, 1)
+t.case("a save whose file was never written is not marked verified, and loads pass it quietly", function()
+  save(1)
+  failing_at(3, save, 2)
   GF.Save(1, true)
-  t.same(listed(), "0?")
+  t.equal({ listed(), loaded_hp(), t.printed "nonexistent" }, { "1?0", 1, false })
 end)
 
 t.case("a save that cannot be made touches no file", function()
@@ -91,9 +92,6 @@ t.case("a save that cannot be made touches no file", function()
   GF.projdata.log = nil
   GF.PrepareSave { when = print }
   t.raises("value.when", GF.Save)
-  GF.SetGlobalValue("金元宝", print)
-  t.raises("value.金元宝", GF.Save)
-  GF.SetGlobalValue("金元宝", 1)
 
   function GF.api.hasty() refusal = select(2, pcall(GF.Save)) end
   GF.start_program "hasty"
@@ -117,6 +115,7 @@ t.case("a damaged or missing file gives way to the next entry", function()
     write("1_1", bytes)
     t.same(loaded_hp(), 1)
   end
+  t.expect_printed(GF.GetSavePath "1_1" .. " does not load: ")
   GF.RemoveFile(GF.GetSavePath "1_1")
   t.same(loaded_hp(), 1)
   t.expect_printed "nonexistent save file: 1_1"
@@ -133,9 +132,32 @@ t.case("a list that is damaged, holds code or points elsewhere is rebuilt by siz
     write("1", bytes)
     t.same(listed(), "120")
   end
+  t.expect_printed(GF.GetSavePath "1" .. " is damaged, and is rebuilt from the slot files: ")
   t.equal(GF.GetSlotList(1)[3], { name = "1_0", verified = true, len = 300 })
   GF.WriteSaveInfo(1)
   t.expect_printed "empty save info file: 1"
+end)
+
+t.case("a list that is missing or a folder is rebuilt from the slot files, which stay", function()
+  for hp = 1, 3 do save(hp) end
+  local list = GF.GetSavePath "1"
+  local function slots()
+    local bytes = {}
+    for n = 0, 3 do bytes[n + 1] = read("1_" .. n) end
+    return bytes
+  end
+  for count, replace in ipairs {
+    function() GF.RemoveFile(list) end,
+    function() GF.RemoveFile(list) GF.MakeDirIfNotExist(list:match "save/.*") end,
+  } do
+    replace()
+    local before = slots()
+    t.equal({ #GF.GetSlotList(1), type(loaded_hp()) }, { 2 + count, "number" }, count)
+    pcall(save, 4)
+    t.equal(slots(), before[4] and before or { before[1], before[2], before[3], slots()[4] }, count)
+  end
+  assert(GF.IsDirExist(list), "the folder is kept")
+  t.raises("the slot list " .. list .. " is a folder", save, 5)
 end)
 
 t.case("a load announces itself in order, and starts the save info afresh", function()
@@ -177,10 +199,12 @@ t.case("relation chains are linked to the registered roles", function()
   t.same(hero()["关系链"][2]["名称"], stranger)
 end)
 
-t.case("programs that sleep or were removed do not hold up a save", function()
+t.case("a program that sleeps is saved, and one that was removed does not hold up a save", function()
   function GF.api.sleeper() local file = io.stdout GF.wait_time(1000) return file end
   GF.start_program "sleeper"
   t.frames()
+  t.contains(select(2, pcall(GF.Save)), "cannot save a userdata: value[8][1][1] (local 'file'")
+  GF.remove_program "sleeper"
   GF.Save()
   assert(loaded_hp())
   t.same(GF.GetProgramCount "sleeper", 0)

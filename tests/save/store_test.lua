@@ -29,6 +29,16 @@ t.case("what cannot be saved or written is an error, and leaves the last save", 
   t.same(hero().hp, 11)
 end)
 
+t.case("a damaged save file is named", function()
+  GF.Save()
+  local path = GF.GetSavePath "save"
+  for _, bytes in ipairs { "junk", GF.zip "junk" } do
+    GF.WriteFile(path, bytes)
+    t.same(GF.Load(), false)
+    t.expect_printed(path .. " does not load: ")
+  end
+end)
+
 t.case("bytes that are refused change nothing", function()
   SERVER_EVENT_SYNC = true
   GF.api["杂项_记录存档时间"] = function() end
@@ -114,4 +124,19 @@ t.case("an error in the analytics loses neither the save nor the pending record"
   GF.api["角色_获取角色属性最大值"] = function() error "no figures" end
   t.raises("no figures", GF.Save)
   assert(GF.GetGlobalValue "存档信息"[SCENARIO] and GF.Load())
+end)
+
+t.case("without GF.netMessage a save is written all the same, and the records' loss told once", function()
+  local clients_own = GF.notify_server_event
+  gather_analytics()
+  GF.notify_server_event = clients_own
+  hero().hp = 31
+  GF.Save()
+  GF.Save()
+  local told = 0
+  for _, line in ipairs(t.take_printed()) do
+    if line:find("no GF.netMessage", 1, true) then told = told + 1 end
+  end
+  hero().hp = 0
+  t.equal({ told, GF.Load(), hero().hp }, { 1, true, 31 })
 end)

@@ -1,5 +1,7 @@
 #include "core/actions/timers.h"
 
+#include <algorithm>
+
 #include "core/framework.h"
 #include "core/scheduler/context.h"
 
@@ -67,6 +69,28 @@ bool cancel_timers(Value coroutine) {
   const Integer before = timers.size();
   remove_entries(timers, [&](Value timer) { return sleeper_of(timer) == coroutine; });
   return timers.size() != before;
+}
+
+Table sleeping_programs(Value context) {
+  const State state = context.state();
+  const auto programs = context["name"].as<Table>();
+  const Table sleeping = state.table();
+  for (const Value timer : timer_list(state).elements()) {
+    const script::Scope scope(state);
+    const Value sleeper = sleeper_of(timer);
+    if (!sleeper.is_coroutine() || !programs.raw(sleeper)) continue;
+    const double left = timer[kTarget].as<double>() - timer[kScaledClock].as<double>();
+    sleeping.append(state.list(sleeper, std::max(left, 0.0)));
+  }
+  return sleeping;
+}
+
+void sleep_again(Value coroutine, double left) {
+  const State state = coroutine.state();
+  const auto now = framework(state)["GetGameTime"]().as<double>();
+  const Table timer = state.list(now + left, coroutine, now);
+  timer_list(state).append(timer);
+  sleepers(state).raw_set(coroutine, timer);
 }
 
 void tick_timers(State state, Value frame_time) {

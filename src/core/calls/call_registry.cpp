@@ -139,6 +139,9 @@ void define_call_registry(const script::Library& gf) {
   steps.define("copy_descriptor", copy_descriptor);
   steps.define("spread_descriptor", spread_descriptor);
   state.require("waiting/calls")(gf.table(), steps.table());
+  // A saved program may wait inside a presentation twin, and so inside finally: its native steps
+  // must have their names before a fresh run loads the save, not only after their first use.
+  finally(state);
 }
 
 }  // namespace gf::core

@@ -25,14 +25,49 @@ void prepare(State state, Value extra) {
   state.instance<Request>().is_pending = true;
 }
 
+std::string without_traceback(std::string_view message) {
+  return std::string(message.substr(0, message.find("\nstack traceback:")));
+}
+
+// Where the saves of the current index go, for a message; nothing when even that fails.
+std::string save_folder(Table gf) {
+  const State state = gf.state();
+  const Table found = state.table();
+  try {
+    state.protect([&] { found.set(1, gf["GetSavePath"]("")); });
+  } catch (const script::Error&) {
+    return "";
+  }
+  return found[1].is_string() ? std::string(found[1].text()) : "";
+}
+
+// The reason why the save failed, or nothing when it was taken.
+std::optional<std::string> try_saving(Table gf, bool verified = false) {
+  try {
+    gf.state().protect([&] { gf["Save"](script::nil, verified); });
+    return std::nullopt;
+  } catch (const script::Error& error) {
+    return without_traceback(error.what());
+  }
+}
+
+// A program may be waiting for `saved`, and so it comes whatever became of the save. After a failed
+// one it carries false and the reason.
 void take_prepared_save(Table gf) {
   const bool is_allowed = gf["GetCanSave"]() && !gf["call"]("动画是否正在播放");
-  if (is_allowed) {
-    gf["log"]("save start");
-    gf["Save"]();
+  if (!is_allowed) {
+    gf["trig_event"]("saved");
+    return;
+  }
+  gf["log"]("save start");
+  if (const auto failure = try_saving(gf)) {
+    gf["errorLog"](fmt::format("Error! A save to {} failed, and the earlier ones are kept: {}",
+                               save_folder(gf), *failure));
+    gf["trig_event"]("saved", false, *failure);
+    return;
   }
   gf["trig_event"]("saved");
-  if (is_allowed) gf["log"]("save over");
+  gf["log"]("save over");
 }
 
 // Each request is cleared first: one that failed again and again would stop every frame here.
@@ -42,7 +77,10 @@ void run_hook(State state) {
     take_prepared_save(gf);
   } else if (gf["verify_save"].is_true()) {
     gf.set("verify_save", nil);
-    gf["Save"](nil, true);
+    if (const auto failure = try_saving(gf, true)) {
+      gf["errorLog"](fmt::format("Error! Marking the newest save in {} as verified failed: {}",
+                                 save_folder(gf), *failure));
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include "core/framework.h"
 #include "save/bindings.h"
 #include "save/files.h"
+#include "save/slots/slot_file.h"
 #include "script/finally.h"
 
 namespace gf::save {
@@ -63,7 +64,7 @@ void wait_until_settled(Table gf, Integer position, Integer& time) {
 }
 
 void replay(Table gf, Value save_name) {
-  const Value marks = gf["EventSaveName"];
+  const Table marks = save_marks(gf.state());
   if (!marks[save_name]) marks.set(save_name, 0);
   const Integer first = marks[save_name].as<int>() + Integer{1};
   const auto log = gf["mainThreadEventList"].as<Table>();

@@ -1,5 +1,6 @@
 #include "save/slots/slot_file.h"
 
+#include "core/actions/timers.h"
 #include "core/framework.h"
 #include "persist/persist.h"
 #include "save/bindings.h"
@@ -16,7 +17,17 @@ using script::Table;
 using script::Value;
 
 // The list that a slot file holds.
-enum class Element { Context = 1, Screens, Caches, LastingTable, ProjectData, QuitSave, Version };
+// Files from before programs asleep in wait_time were saved end at Version.
+enum class Element {
+  Context = 1,
+  Screens,
+  Caches,
+  LastingTable,
+  ProjectData,
+  QuitSave,
+  Version,
+  Sleepers,
+};
 
 constexpr script::RegistryKey kPermanentKeys{"keys of the slot files' permanents"};
 
@@ -57,6 +68,7 @@ Table gather(Table gf) {
   require_all_programs_waiting(gf["srED"]);
   check_instance_caches(caches);
   saved.set(Element::Context, gf["srED"]);
+  saved.set(Element::Sleepers, core::sleeping_programs(gf["srED"]));
   saved.set(Element::Caches, caches);
   saved.set(Element::ProjectData, gf["projdata"]);
   return saved;
@@ -69,10 +81,19 @@ void write_file(State state, Value name, std::optional<Table> given) {
     gf["req_save"](prepared["image"]);
   } else {
     gf["WriteFile"](gf["GetSavePath"](name), gf["zip"](prepared["image"]));
-    gf["EventSaveName"].set(name, gf["mainThreadEventList"].length());
+    save_marks(state).set(name, gf["mainThreadEventList"].length());
   }
   gf["SaveGlobalInfo"]();
   state.print("save spend time:", processor_seconds(state) - prepared["started"].as<double>());
+}
+
+void check_sleepers(Table sleepers) {
+  for (const Value sleeper : sleepers.elements()) {
+    const script::Scope scope(sleepers.state());
+    if (!sleeper.is_table() || !sleeper[1].is_coroutine() || !sleeper[2].is_number()) {
+      script::fail("the image's list of sleeping programs is damaged");
+    }
+  }
 }
 
 Table decode(Value bytes) {
@@ -81,6 +102,7 @@ Table decode(Value bytes) {
           .as<Table>();
   if (!saved[Element::QuitSave]) script::fail("the image is no slot file");
   if (const Value caches = saved[Element::Caches]) check_instance_caches(caches);
+  if (const Value sleepers = saved[Element::Sleepers]) check_sleepers(sleepers.as<Table>());
   return saved;
 }
 
@@ -93,25 +115,74 @@ void install(Table gf, Value saved) {
   gf.set("MISC", misc_record(gf.state()));
   if (const Value screens = saved[Element::Screens]) gf["load_ui"](screens);
   gf["call"]("upgrade", saved[Element::Version]);
+  // Last, as the sleepers would wake in whatever context is installed by then.
+  if (const Value sleepers = saved[Element::Sleepers]) {
+    for (const Value sleeper : sleepers.as<Table>().elements()) {
+      const script::Scope scope(gf.state());
+      core::sleep_again(sleeper[1], sleeper[2].as<double>());
+    }
+  }
 }
 
-bool load_bytes(State state, Value bytes) {
-  const Table gf = framework(state);
-  const Decoded saved = try_decoding(state, [&] { return decode(bytes); });
-  if (saved.table) {
-    install(gf, saved.table);
-  } else {
-    gf["log"](saved.failure);
+// What a load replaces, for putting it back when the load fails partway.
+Table running_game(Table gf) {
+  const State state = gf.state();
+  const Table running = state.table();
+  running.set("caches", state.list(gf["newinst_cache"], gf["extinst"]));
+  running.set("projdata", gf["projdata"]);
+  running.set("context", gf["srED"]);
+  running.set("MISC", gf["MISC"]);
+  // A save of the end of a playthrough changes this table in the running caches.
+  if (const Value name = lasting_table_name(gf)) {
+    running.set("lasting", state.list(name, gf["newinst_cache"][name], gf["extinst"][name]));
   }
-  return static_cast<bool>(saved.table);
+  return running;
+}
+
+void put_back(Table gf, Table running) {
+  const Value caches = running["caches"];
+  if (const Value lasting = running["lasting"]) {
+    caches[1].as<Table>().raw_set(lasting[1], lasting[2]);
+    caches[2].as<Table>().raw_set(lasting[1], lasting[3]);
+  }
+  if (caches[1].is_table() && caches[2].is_table()) install_instance_caches(caches);
+  gf.set("projdata", running["projdata"]);
+  if (const Value context = running["context"]) gf["srvEventData"](context);
+  gf.set("MISC", running["MISC"]);
+}
+
+std::string without_traceback(std::string_view message) {
+  return std::string(message.substr(0, message.find("\nstack traceback:")));
+}
+
+// Either the whole save is installed, or the game is left as it was.
+bool load_bytes(State state, Value bytes, Value path) {
+  const Table gf = framework(state);
+  const std::string where = path.is_string() ? std::string(path.text()) : "the save";
+  const Decoded saved = try_decoding(state, [&] { return decode(bytes); });
+  if (!saved.table) {
+    gf["log"](fmt::format("{} does not load: {}", where, saved.failure));
+    return false;
+  }
+  const Table running = running_game(gf);
+  try {
+    state.protect([&] { install(gf, saved.table); });
+  } catch (const script::Error& error) {
+    put_back(gf, running);
+    gf["errorLog"](fmt::format("Error! {} does not load, and the game is left as it was: {}", where,
+                               without_traceback(error.what())));
+    return false;
+  }
+  return true;
 }
 
 bool load_file(State state, Value name) {
   const Table gf = framework(state);
   gf["SetQuitSave"]();
-  const Value bytes = gf["LoadFile"](gf["GetSavePath"](name));
+  const Value path = gf["GetSavePath"](name);
+  const Value bytes = gf["LoadFile"](path);
   if (!bytes) report_missing_save(state, name.text());
-  if (!bytes || !gf["LoadBuff"](bytes)) return false;
+  if (!bytes || !gf["LoadBuff"](bytes, path)) return false;
 
   gf["InitSaveInfo"]();
   gf["ClearEventQueue"]();
@@ -137,6 +208,11 @@ Table prepare_slot_file(State state) {
                                              persist::Content::Code));
   gf["GetSaveGlobalInfo"]();  // it is written with every slot file
   return prepared;
+}
+
+Table save_marks(State state) {
+  const Table gf = framework(state);
+  return gf["EventSaveName"].as<Table>().subtable(gf["cur_script_id"]);
 }
 
 Value misc_record(State state) {

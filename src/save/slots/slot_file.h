@@ -9,6 +9,10 @@ namespace gf::save {
 // result as its second argument, and otherwise does this itself.
 script::Table prepare_slot_file(script::State state);
 
+// GF.EventSaveName for the current scenario: from slot file name to the length of the event log
+// when that file was written. Scenarios have slots of the same names.
+script::Table save_marks(script::State state);
+
 // The first record of o_misc, which holds the flags `nosave` and `can_save`.
 script::Value misc_record(script::State state);
 

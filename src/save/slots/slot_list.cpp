@@ -60,13 +60,35 @@ Table decode(Value bytes) {
   return list;
 }
 
+bool is_folder(Value path) {
+  std::error_code failure;
+  return std::filesystem::is_directory(path.as<std::string_view>(), failure);
+}
+
+// Checked before any slot file is touched: a save that removes one must be able to list the rest.
+void require_list_file(Value index) {
+  const Value path = path_of(index);
+  if (is_folder(path))
+    script::fail("the slot list {} is a folder: move it away to save", path.text());
+}
+
+bool has_slot_files(Value index) {
+  for (Integer number = 0; number < kSlots; ++number) {
+    const script::Scope scope(index.state());
+    if (file_exists(path_of(slot_name(index, number)))) return true;
+  }
+  return false;
+}
+
+// A list that is gone, or a folder in its place, hides the slot files no less than a damaged one.
 Value read(State state, Value index) {
   const Table gf = framework(state);
   const Value bytes = gf["LoadFile"](path_of(index));
-  if (!bytes) return state.table();
+  if (!bytes) return has_slot_files(index) ? gf["RecoverSaveInfo"](index) : state.table();
   const Decoded list = try_decoding(state, [&] { return decode(bytes); });
   if (list.table) return list.table;
-  gf["log"](list.failure);
+  gf["log"](fmt::format("{} is damaged, and is rebuilt from the slot files: {}",
+                        path_of(index).text(), list.failure));
   return gf["RecoverSaveInfo"](index);
 }
 
@@ -77,6 +99,7 @@ Table given_or_read(Value index, std::optional<Table> list) {
 void write(State state, Value index, Value list) {
   const Table gf = framework(state);
   if (list.is_table()) {
+    require_list_file(index);
     gf["WriteFile"](path_of(index), gf["zip"](slot_list_image(list.as<Table>())));
   } else {
     gf["errorLog"](fmt::format("Error! Attempt to write empty save info file: {}", index.text()));
@@ -96,7 +119,7 @@ Table recover(State state, Value index) {
     while (list[position] && list[position]["len"].as<std::uintmax_t>() >= size) ++position;
     list.insert(position, entry);
   }
-  framework(state)["WriteSaveInfo"](index, list);
+  if (!is_folder(path_of(index))) framework(state)["WriteSaveInfo"](index, list);
   return list;
 }
 
@@ -113,6 +136,7 @@ Value take_free_name(Value index, Table list) {
 
 Value begin_entry(State state, Value index, std::optional<Table> given) {
   const Table list = given_or_read(index, given);
+  require_list_file(index);
   const Value name = take_free_name(index, list);
   remove_file(path_of(name));  // or else, after a kill, an old save would pass for the newest
   list.insert(1, new_entry(name, false));

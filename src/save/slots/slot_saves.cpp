@@ -78,7 +78,10 @@ script::Results load(State state, Value scenario, Value index, Value required) {
   if (!list[1]) report_missing_save(state, index.text());
 
   for (const Value entry : list.elements()) {
-    if (!qualifies(entry, required) || !gf["LoadSaveFile"](entry["name"])) continue;
+    if (!qualifies(entry, required)) continue;
+    // A save that never finished leaves an entry without a file: passing it over is no error.
+    if (!entry["verified"] && !has_file(entry)) continue;
+    if (!gf["LoadSaveFile"](entry["name"])) continue;
     gf.set("MISC", misc_record(state));
     gf["LoadEventFile"](entry["name"]);
     return state.then("save.loaded").call(gf["call"], "系统_还原界面");

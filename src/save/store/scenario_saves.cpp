@@ -37,24 +37,27 @@ Value read_file(State state, Value id) {
   return bytes;
 }
 
-bool install(Value image) {
+bool install(Value image, Value source) {
   const Table gf = framework(image.state());
-  if (gf["load_ofile"](image).is_false()) return false;
+  if (gf["load_ofile"](image, source).is_false()) return false;
   gf.set("cacheData", gf.state().table());
   return true;
 }
 
 bool load_bytes(State state, Value given, Value id) {
   const Table gf = framework(state);
-  const Value bytes = given_bytes(given) ? given : gf["getLocalScriptSave"](id);
+  const bool is_local = !given_bytes(given);
+  const Value bytes = is_local ? gf["getLocalScriptSave"](id) : given;
   if (!bytes) return false;
+  const Value source = is_local ? gf["GetSavePath"](kFileName, id) : state.value("the save");
   const Value image = gf["unzip"](bytes);
-  return image && install(image);
+  if (!image) gf["log"](fmt::format("{} does not load: it does not decompress", source.text()));
+  return image && install(image, source);
 }
 
+// LoadBuff reads the file itself, so that it can name the file when it is damaged.
 Value load(State state, Value id) {
-  const Table gf = framework(state);
-  return gf["LoadBuff"](gf["getLocalScriptSave"](id), id);
+  return framework(state)["LoadBuff"]("", id);
 }
 
 void delete_save(State state, Value id) {
@@ -73,7 +76,9 @@ script::Results save_for_server(State state) {
 }
 
 bool load_from_server(State state, Value image) {
-  if (!is_in_step_with_server(state) || !install(image)) return false;
+  if (!is_in_step_with_server(state) || !install(image, state.value("the server's image"))) {
+    return false;
+  }
   state.print("loadScriptData Done ", image.length());
   return true;
 }

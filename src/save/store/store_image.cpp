@@ -65,13 +65,15 @@ Table read_store(State state, std::string_view image) {
   return pair.as<Table>();
 }
 
-bool load_store(State state, Value image) {
+// The second argument, which may be left out, says where the image comes from, for the message.
+bool load_store(State state, Value image, Value source) {
   const Decoded pair =
       try_decoding(state, [&] { return read_store(state, image.as<std::string_view>()); });
   if (pair.table) {
     install_instance_caches(pair.table);
   } else {
-    framework(state)["log"](pair.failure);
+    framework(state)["log"](fmt::format(
+        "{} does not load: {}", source.is_string() ? source.text() : "the image", pair.failure));
   }
   return static_cast<bool>(pair.table);
 }

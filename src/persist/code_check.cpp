@@ -1,0 +1,289 @@
+// The VM loads bytecode as it finds it: a count past the bytes or an operand past its function
+// makes it write or run outside its memory. This walks the dump first, as the VM would read it, so
+// that such a file is an error. It is no verifier: code made to mislead the VM can pass it.
+#include <cstring>
+#include <vector>
+
+#include "persist/bytecode.h"
+#include "persist/bytes.h"
+
+#include "persist/internals.h"
+
+// clang-format off
+#include <lundump.h>
+// clang-format on
+
+namespace gf::persist {
+namespace {
+
+// The compiler nests functions no deeper than this, and the VM's loader recurses for each level.
+constexpr int kMaxNesting = LUAI_MAXCCALLS;
+
+// The signature, the version and format, the check data, five sizes and two check numbers.
+constexpr std::size_t kHeaderSize = sizeof(LUA_SIGNATURE) - 1 + 2 + sizeof(LUAC_DATA) - 1 + 5 +
+                                    sizeof(lua_Integer) + sizeof(lua_Number);
+
+[[noreturn]] void malformed(std::string_view how) {
+  damaged(fmt::format("malformed code: {}", how));
+}
+
+class DumpReader {
+ public:
+  explicit DumpReader(std::string_view bytes) : rest_(bytes) {}
+
+  std::string_view take(std::size_t size) {
+    if (size > rest_.size()) malformed("it is cut short");
+    const std::string_view taken = rest_.substr(0, size);
+    rest_.remove_prefix(size);
+    return taken;
+  }
+
+  template <typename T>
+  T fixed() {
+    T value;
+    std::memcpy(&value, take(sizeof(T)).data(), sizeof(T));
+    return value;
+  }
+
+  // The number of items that follow, each of at least `size` bytes.
+  int count(std::size_t size) {
+    const int number = fixed<int>();
+    if (number < 0 || static_cast<std::size_t>(number) > rest_.size() / size) {
+      malformed("a count is larger than what follows");
+    }
+    return number;
+  }
+
+  void skip_string() {
+    std::size_t size = fixed<lu_byte>();
+    if (size == 0xFF) size = fixed<std::size_t>();
+    if (size > 0) take(size - 1);
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+struct Origin {
+  bool in_stack;
+  int index;
+};
+
+// What the instructions of one function may refer to.
+struct Function {
+  std::vector<Instruction> code;
+  int stack = 0;
+  int constants = 0;
+  int upvalues = 0;
+  int functions = 0;
+};
+
+class CodeCheck {
+ public:
+  CodeCheck(const Function& function, int position)
+      : f_(function), at_(position), i_(function.code[position]) {}
+
+  void run() const {
+    const OpCode op = GET_OPCODE(i_);
+    if (op >= NUM_OPCODES) malformed("an instruction is of no known kind");
+    check_a(op);
+    if (getOpMode(op) == iABC) {
+      operand(getBMode(op), GETARG_B(i_));
+      operand(getCMode(op), GETARG_C(i_));
+    }
+    check_specific(op);
+    if (testTMode(op)) next_is(OP_JMP);
+  }
+
+ private:
+  void reg(int number) const {
+    if (number >= f_.stack) malformed("an instruction names a register beyond its frame");
+  }
+  void constant(int number) const {
+    if (number >= f_.constants) malformed("an instruction names a constant that is not there");
+  }
+  void upvalue(int number) const {
+    if (number >= f_.upvalues) malformed("an instruction names an upvalue that is not there");
+  }
+  void lands_at(int position) const {
+    if (position < 0 || position >= static_cast<int>(f_.code.size())) {
+      malformed("a jump leads out of its function");
+    }
+  }
+  void next_is(OpCode op) const {
+    lands_at(at_ + 1);
+    if (GET_OPCODE(f_.code[at_ + 1]) != op) malformed("an instruction lacks the one it needs next");
+  }
+
+  void check_a(OpCode op) const {
+    const int a = GETARG_A(i_);
+    switch (op) {
+      case OP_SETTABUP:
+        return upvalue(a);
+      case OP_JMP:  // one more than the level of the upvalues that it closes
+        if (a > f_.stack) malformed("a jump closes upvalues beyond its frame");
+        return;
+      case OP_EQ:
+      case OP_LT:
+      case OP_LE:
+      case OP_EXTRAARG:
+        return;
+      default:
+        return reg(a);
+    }
+  }
+
+  void operand(OpArgMask mode, int value) const {
+    if (mode == OpArgR) reg(value);
+    if (mode == OpArgK) ISK(value) ? constant(INDEXK(value)) : reg(value);
+  }
+
+  // The operands whose meaning depends on the instruction, and the runs of registers.
+  void check_specific(OpCode op) const {
+    const int a = GETARG_A(i_);
+    const int b = GETARG_B(i_);
+    const int c = GETARG_C(i_);
+    switch (op) {
+      case OP_LOADK:
+        return constant(GETARG_Bx(i_));
+      case OP_LOADKX:
+        next_is(OP_EXTRAARG);
+        return constant(GETARG_Ax(f_.code[at_ + 1]));
+      case OP_LOADBOOL:
+        if (c != 0) lands_at(at_ + 2);
+        return;
+      case OP_LOADNIL:
+        return reg(a + b);
+      case OP_GETUPVAL:
+      case OP_SETUPVAL:
+      case OP_GETTABUP:
+        return upvalue(b);
+      case OP_SELF:
+        return reg(a + 1);
+      case OP_CONCAT:
+        if (c <= b) malformed("a concatenation of fewer than two values");
+        return;
+      case OP_JMP:
+      case OP_FORLOOP:
+      case OP_FORPREP:
+      case OP_TFORLOOP:
+        lands_at(at_ + 1 + GETARG_sBx(i_));
+        if (op == OP_FORLOOP || op == OP_FORPREP) reg(a + 3);
+        if (op == OP_TFORLOOP) reg(a + 1);
+        return;
+      case OP_CALL:
+      case OP_TAILCALL:
+        if (b > 0) reg(a + b - 1);
+        if (c > 1) reg(a + c - 2);
+        return;
+      case OP_RETURN:
+      case OP_VARARG:
+        if (b > 1) reg(a + b - 2);
+        return;
+      case OP_TFORCALL:
+        return reg(a + 2 + c);
+      case OP_SETLIST:
+        if (b > 0) reg(a + b);
+        if (c == 0) next_is(OP_EXTRAARG);
+        return;
+      case OP_CLOSURE:
+        if (GETARG_Bx(i_) >= f_.functions) malformed("a closure of a function that is not there");
+        return;
+      default:
+        return;
+    }
+  }
+
+  const Function& f_;
+  int at_;
+  Instruction i_;
+};
+
+void skip_constants(DumpReader& in, int count) {
+  for (int i = 0; i < count; ++i) {
+    switch (in.fixed<lu_byte>()) {
+      case LUA_TNIL:
+        break;
+      case LUA_TBOOLEAN:
+        in.take(1);
+        break;
+      case LUA_TNUMFLT:
+        in.take(sizeof(lua_Number));
+        break;
+      case LUA_TNUMINT:
+        in.take(sizeof(lua_Integer));
+        break;
+      case LUA_TSHRSTR:
+      case LUA_TLNGSTR:
+        in.skip_string();
+        break;
+      default:
+        malformed("a constant is of no known kind");
+    }
+  }
+}
+
+// Where each upvalue of a closure of the function comes from.
+std::vector<Origin> check_function(DumpReader& in, int depth) {
+  if (depth > kMaxNesting) malformed("functions are nested too deeply");
+  Function function;
+  in.skip_string();          // the source
+  in.take(2 * sizeof(int));  // the lines of its start and end
+  const int parameters = in.fixed<lu_byte>();
+  in.take(1);  // whether it takes varargs
+  function.stack = in.fixed<lu_byte>();
+  if (parameters > function.stack) malformed("a function has more parameters than registers");
+
+  function.code.resize(static_cast<std::size_t>(in.count(sizeof(Instruction))));
+  if (function.code.empty()) malformed("a function has no instructions");
+  std::memcpy(function.code.data(), in.take(function.code.size() * sizeof(Instruction)).data(),
+              function.code.size() * sizeof(Instruction));
+  function.constants = in.count(1);
+  skip_constants(in, function.constants);
+  function.upvalues = in.count(2);
+  std::vector<Origin> origins;
+  for (int i = 0; i < function.upvalues; ++i) {
+    const bool in_stack = in.fixed<lu_byte>() != 0;
+    origins.push_back({in_stack, in.fixed<lu_byte>()});
+  }
+  function.functions = in.count(1);
+  for (int i = 0; i < function.functions; ++i) {
+    for (const Origin& origin : check_function(in, depth + 1)) {
+      if (origin.index >= (origin.in_stack ? function.stack : function.upvalues)) {
+        malformed("a closure takes an upvalue that is not there");
+      }
+    }
+  }
+
+  const int lines = in.count(sizeof(int));
+  if (lines != 0 && lines != static_cast<int>(function.code.size())) {
+    malformed("a function's lines do not match its instructions");
+  }
+  in.take(static_cast<std::size_t>(lines) * sizeof(int));
+  const int locals = in.count(1);
+  for (int i = 0; i < locals; ++i) {
+    in.skip_string();
+    in.take(2 * sizeof(int));
+  }
+  const int upvalue_names = in.count(1);
+  if (upvalue_names > function.upvalues) malformed("a function names more upvalues than it has");
+  for (int i = 0; i < upvalue_names; ++i) in.skip_string();
+
+  if (GET_OPCODE(function.code.back()) != OP_RETURN) {
+    malformed("a function does not end in a return");
+  }
+  for (int position = 0; position < static_cast<int>(function.code.size()); ++position) {
+    CodeCheck(function, position).run();
+  }
+  return origins;
+}
+
+}  // namespace
+
+void check_bytecode(std::string_view dump) {
+  DumpReader in(dump);
+  in.take(kHeaderSize + 1);  // the loader checks the header; then the main closure's upvalue count
+  check_function(in, 0);
+}
+
+}  // namespace gf::persist
