@@ -1,0 +1,78 @@
+// The recipes of docs/, run as a reader would copy them into a game. Each is read from its page.
+#include <gmock/gmock.h>
+
+#include "support/process.h"
+#include "support/recipes.h"
+
+namespace gf::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+class Docs : public ::testing::Test {
+ protected:
+  // A headless run of a project whose start script is `script`; its output, which must hold no
+  // warning or error.
+  std::string play(const std::string& script, int frames) {
+    const Finished run = run_gf(dir.write_project("game", script), dir / "write", frames);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.err, "");
+    EXPECT_THAT(run.out, ::testing::Not(::testing::ContainsRegex("Warning|error")));
+    return run.out;
+  }
+
+  TempDir dir;
+};
+
+constexpr const char* kGame = R"(
+local GF = require "gf"
+GF.SetMainloop(GF.main)
+)";
+
+TEST_F(Docs, ProgramsWaitForOneEventOrForTheFirstOfSeveralCases) {
+  const std::string waiting = listing_after(document("docs/programs.md"), "## Waiting");
+  const std::string out = play(std::string(kGame) + "function GF.api.story()\n" + waiting + R"(
+      print(id, text)
+    end
+    function GF.api.player()
+      for _, event in ipairs { { "door", "south" }, { "door", "north" }, { "answer", "no" } } do
+        GF.trig_event(table.unpack(event))
+        GF.wait1 "等待下一帧"
+      end
+    end
+    GF.start_program "story"
+    GF.start_program "player")",
+                               5);
+  EXPECT_EQ(out, "2\tno\n");
+}
+
+TEST_F(Docs, TheHooksOfAWaitGetTheCase) {
+  const std::string hooks = listing_after(document("docs/programs.md"), "with **one table");
+  const std::string out = play(std::string(kGame) + hooks + R"(
+    function GF.api.visitor()
+      for _, door in ipairs { "north", "east" } do
+        GF.trig_event("door", door)
+        GF.wait1 "等待下一帧"
+      end
+    end
+    GF.start_program "walk"
+    GF.start_program "visitor")",
+                               5);
+  EXPECT_THAT(lines_of(out), ElementsAre("waiting at the north door", "through the north door",
+                                         "waiting at the south door", "waiting at the east door",
+                                         "through the south door", "through the east door"));
+}
+
+}  // namespace
+}  // namespace gf::testing
