@@ -7,8 +7,11 @@
 namespace gf::testing {
 namespace {
 
+using ::testing::AllOf;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -72,6 +75,37 @@ TEST_F(Docs, TheHooksOfAWaitGetTheCase) {
   EXPECT_THAT(lines_of(out), ElementsAre("waiting at the north door", "through the north door",
                                          "waiting at the south door", "waiting at the east door",
                                          "through the south door", "through the east door"));
+}
+
+// Saved in the second scene of two, the game begins that scene again at its next start.
+TEST_F(Docs, ANewLayoutLoadRunsTheSavedSceneAgain) {
+  dir.write("game/script/luaid.lua", "return { [0x1001] = 'o_progress' }");
+  dir.write("game/script/01_data/o_progress.lua",
+            "return { 'progress', { { name = 0x10010001, scene = 'scene_one' } } }");
+  const std::string game = std::string(kGame) + R"(
+    PROGRESS, scenario = 0x10010001, 1
+    GF.InitGlobalInfo()
+    GF.SetCurScript(scenario)
+    GF.api["系统_还原界面"] = function() print "screens" end
+    function GF.api.scene_one() print "scene one"; GF.wait1 "next"; return "scene_two" end
+    function GF.api.scene_two() print "scene two"; GF.wait1 "never" end
+  )" + listing_after(document("docs/saves.md"), "**the scene runs again**");
+
+  const Finished first = run_gf(dir.write_project("game", game + R"(
+    GF.start_program "story"
+    GF.trig_event "next"
+    local frame = 0
+    GF.SetMainloop(function(time)
+      GF.main(time)
+      frame = frame + 1
+      if frame == 2 then GF.Save(scenario) end
+    end))"),
+                                dir / "write", 3);
+  EXPECT_THAT(lines_of(first.out), Contains("scene two"));
+
+  const std::vector<std::string> second = lines_of(play(game, 3));
+  EXPECT_THAT(second, AllOf(Contains("screens"), Contains("scene two")));
+  EXPECT_THAT(second, Not(Contains("scene one")));
 }
 
 }  // namespace
