@@ -35,6 +35,19 @@ std::string listing_after(std::string_view text, std::string_view anchor) {
   return std::string(rest.substr(opened + 1, closed - opened));
 }
 
+std::string listing_beginning(std::string_view text, std::string_view start) {
+  for (std::size_t fence = text.find("```"); fence != std::string_view::npos;) {
+    const std::size_t body = text.find('\n', fence) + 1;
+    const std::size_t closed = text.find("\n```", body);
+    if (closed == std::string_view::npos) break;
+    if (text.substr(body).starts_with(start)) {
+      return std::string(text.substr(body, closed + 1 - body));
+    }
+    fence = text.find("```", closed + 4);
+  }
+  throw std::runtime_error(fmt::format("no listing begins with '{}'", start));
+}
+
 std::string indented_after(std::string_view text, std::string_view anchor) {
   constexpr std::string_view kIndent = "    ";
   std::string_view rest = after(text, anchor);

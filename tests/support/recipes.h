@@ -15,7 +15,10 @@ std::string document(const std::filesystem::path& name);
 // Throws when there is none, so that a test fails when its recipe is moved or reworded.
 std::string listing_after(std::string_view text, std::string_view anchor);
 
-// The same for a block indented by four blanks, without its indentation.
+// The fenced listing whose first line begins with `start`.
+std::string listing_beginning(std::string_view text, std::string_view start);
+
+// The same as listing_after() for a block indented by four blanks, without its indentation.
 std::string indented_after(std::string_view text, std::string_view anchor);
 
 // `text` with each `from` replaced by `to`; throws when it has none.

@@ -1,4 +1,5 @@
 // The recipes of docs/, run as a reader would copy them into a game. Each is read from its page.
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include "support/process.h"
@@ -106,6 +107,64 @@ TEST_F(Docs, ANewLayoutLoadRunsTheSavedSceneAgain) {
   const std::vector<std::string> second = lines_of(play(game, 3));
   EXPECT_THAT(second, AllOf(Contains("screens"), Contains("scene two")));
   EXPECT_THAT(second, Not(Contains("scene one")));
+}
+
+// The first listing is three files, each under a comment that names it.
+TEST_F(Docs, RecordsReadThroughToTheirRowsAndKeepTheirOwnChanges) {
+  const std::string page = document("docs/records.md");
+  const std::vector<std::string> tables = lines_of(listing_after(page, "# Records"));
+  std::string file;
+  for (const std::string& line : tables) {
+    if (line.starts_with("-- script/")) {
+      file = line.substr(3, line.find_first_of(": ", 3) - 3);
+    } else if (!line.empty()) {
+      const std::filesystem::path path = std::filesystem::path("game") / file;
+      dir.write(path, dir.read(path) + line + "\n");
+    }
+  }
+  const std::string use = listing_beginning(page, "local hero");
+
+  for (const bool older_layout : {false, true}) {
+    SCOPED_TRACE(older_layout ? "older layout" : "new layout");
+    const std::string out = play(fmt::format(R"(
+      NEW_DATA_TEST_QRB = {}
+      local GF = require "gf"
+      {}
+      local row = GF.QueryStatic(0x10010001)
+      print(hero.title, row.title, #hero.bag, #row.bag, GF.QueryName(0x10010001) == hero)
+      if not NEW_DATA_TEST_QRB then print(hero.rival.title) end)",
+                                             older_layout ? "false" : "true", use),
+                                 1);
+    EXPECT_EQ(out,
+              older_layout ? "Master\tHero\t1\t0\ttrue\nRival\n" : "Master\tHero\t1\t0\ttrue\n");
+  }
+}
+
+// Saved in mid-wait, the story goes on from there at the next start, and does not begin again.
+TEST_F(Docs, AnOlderLayoutSaveBringsTheStoryBackInMidWait) {
+  dir.write("game/script/luaid.lua", "return { [0x100f] = 'o_misc' }");
+  dir.write("game/script/01_data/o_misc.lua", "return { 'o_misc', { { name = 0x100f0001 } } }");
+  const std::string game = R"(
+    NEW_DATA_TEST_QRB = false
+    local GF = require "gf"
+    GF.SetMainloop(GF.main)
+    local scenario = 1
+    GF.notify["chapter over"] = function() print "the story begins" end
+    function GF.notify.savedend() print "the story goes on" end
+    function GF.api.player() GF.trig_event "chapter over" end
+    for _, name in ipairs { "upgrade", "系统_还原界面", "动画是否正在播放" } do
+      GF.api[name] = function() end
+    end
+  )" + listing_after(document("docs/saves.md"), "## The older layout");
+  const auto story = [](const std::string& out) {
+    std::vector<std::string> lines = lines_of(out);
+    std::erase_if(lines, [](const std::string& line) { return !line.starts_with("the story"); });
+    return lines;
+  };
+
+  EXPECT_THAT(story(play(game + "GF.start_program 'player'", 5)),
+              ElementsAre("the story begins", "the story goes on"));
+  EXPECT_THAT(story(play(game, 5)), ElementsAre("the story goes on"));
 }
 
 }  // namespace
