@@ -167,5 +167,72 @@ TEST_F(Docs, AnOlderLayoutSaveBringsTheStoryBackInMidWait) {
   EXPECT_THAT(story(play(game, 5)), ElementsAre("the story goes on"));
 }
 
+// The lines of a listing as a Lua list of chunks, for a game that runs them at frames of its
+// choosing.
+std::string chunks_of(const std::string& listing) {
+  std::string list = "{\n";
+  for (const std::string& line : lines_of(listing)) list += "[==[" + line + "]==],\n";
+  return list + "}";
+}
+
+// Runs the frame profiler's lines at frames 1, 1 and 4, and then lists what they have written.
+TEST_F(Docs, TheFrameProfilerRecordsTheFramesBetweenItsTwoCalls) {
+  const std::string lines = chunks_of(listing_after(document("docs/profiling.md"), "## The frame"));
+  const std::string out = play(std::string(kGame) + "_ENV.GF = GF\nlocal lines = " + lines + R"(
+    local frame, at = 0, { 1, 1, 4 }
+    local main = GF.main
+    GF.SetMainloop(function(time)
+      frame = frame + 1
+      for i, line in ipairs(lines) do
+        if at[i] == frame then load(line, "=recipe", "t", _ENV)() end
+      end
+      main(time)
+      if frame == 6 then
+        print((io.popen("cd profile/*/ && ls -1 && wc -l < duration.csv"):read("a")))
+      end
+    end))",
+                               6);
+  // Frames 2 to 4: from the frame after the first call, to the one that makes the second.
+  EXPECT_THAT(out, ::testing::ContainsRegex(
+                       "\n(callgrind.lua[0-9]+.csv\n){3}config.txt\nduration.csv\n3\n"));
+}
+
+// The three forms of a defining line, each with a name of its own, in a file of operations.
+TEST_F(Docs, TheCallProfilerNamesOperationsByTheLinesThatDefineThem) {
+  const std::string page = document("docs/profiling.md");
+  std::string forms = listing_after(page, "has none of these forms");
+  forms = replaced(forms, R"(t["name"])", R"(t["first"])");
+  forms = replaced(forms, R"(GF.api["name"])", R"(GF.api["second"])");
+  forms = replaced(forms, "GF.api.name(", "GF.api.third(");
+  dir.write("game/script/operations.lua", "local GF = require 'gf'\nlocal t = GF.api\n" + forms);
+
+  const std::string profiling = replaced(listing_after(page, "## The call"), "profiler:onStop()",
+                                         R"(for _, name in ipairs { "first", "second", "third" } do
+                                              GF.call(name)
+                                            end
+                                            profiler:onStop())");
+  const std::string out = play(std::string(kGame) + "require 'operations'\n" + profiling + R"lua(
+    for line in io.lines "profile.csv" do
+      if line:find "^Percent" or line:find "operations.lua" then
+        print("row " .. line:match "^[^,]*,[^,]*,[^,]*,([^,]*,[^,]*)")
+      end
+    end)lua",
+                               1);
+  std::vector<std::string> rows = lines_of(out);
+  std::erase_if(rows, [](const std::string& line) { return !line.starts_with("row "); });
+  EXPECT_THAT(rows, ::testing::UnorderedElementsAre("row CallCount,Function", "row 1,first",
+                                                    "row 1,second", "row 1,third"));
+}
+
+TEST_F(Docs, MemorySnapshotsAreWrittenAndCompared) {
+  const std::string out =
+      play(std::string(kGame) + listing_after(document("docs/profiling.md"), "## Memory") + R"(
+    print((io.popen("ls -1 profile"):read("a"))))",
+           1);
+  EXPECT_THAT(out,
+              ::testing::ContainsRegex("snapshot-\\[1-Before\\].txt\nsnapshot-\\[2-After\\].txt\n"
+                                       "snapshot-\\[Compared\\]-[^\n]+.txt\n"));
+}
+
 }  // namespace
 }  // namespace gf::testing
