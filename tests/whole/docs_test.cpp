@@ -2,6 +2,7 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include "support/debug_frontend.h"
 #include "support/process.h"
 #include "support/recipes.h"
 
@@ -232,6 +233,47 @@ TEST_F(Docs, MemorySnapshotsAreWrittenAndCompared) {
   EXPECT_THAT(out,
               ::testing::ContainsRegex("snapshot-\\[1-Before\\].txt\nsnapshot-\\[2-After\\].txt\n"
                                        "snapshot-\\[Compared\\]-[^\n]+.txt\n"));
+}
+
+// At the top of gameinit.lua, as the page has it; with a front end, and without one.
+TEST_F(Docs, TheDebuggerStartsFromTheGamesOwnScript) {
+  const std::string start = listing_after(document("docs/debugger.md"), "## Using it");
+  const auto write_game = [&](std::uint16_t port) {
+    dir.write_project("game", "console.log('from the game') print 'the game runs'");
+    dir.write("game/script/gameinit.lua", replaced(start, "9224", std::to_string(port)));
+  };
+
+  DebugFrontEnd frontend;
+  write_game(frontend.listen(
+      {{"blackboxes", debugger::Datum::array()}, {"breakpoints", debugger::Datum::array()}}));
+  const Finished attached = run_gf(dir / "game", dir / "write", 2);
+  EXPECT_EQ(attached.err, "");
+  EXPECT_TRUE(frontend.wait_for("consoleApi", 1, 10'000));
+
+  const TcpListener refusing(TcpListener::Start::refusing);
+  write_game(refusing.port());
+  EXPECT_THAT(run_gf(dir / "game", dir / "write", 2).out, HasSubstr("the game runs\n"));
+}
+
+// The page's client asks a server of the test's for the gold, and prints the answer.
+TEST_F(Docs, TheTcpClientSendsARequestAndGetsItsResponse) {
+  TcpListener server;
+  const std::string client = listing_after(document("docs/network.md"), "## The TCP client");
+  Process game(gf_command(
+      dir.write_project(
+          "game", std::string(kGame) + replaced(client, "8888", std::to_string(server.port()))),
+      dir / "write"));
+  TcpPeer peer = server.accept();
+  const std::string head = peer.read(2);
+  ASSERT_EQ(head.size(), 2U);
+  const std::string request =
+      peer.read(static_cast<unsigned char>(head[0]) * 256 + static_cast<unsigned char>(head[1]));
+  EXPECT_EQ(request, R"(["get",{"key":"gold"},1])");
+
+  const std::string response = R"(["response",1,{"value":100}])";
+  peer.write(std::string{'\0', static_cast<char>(response.size())} + response);
+  EXPECT_TRUE(game.wait_for_output("100\n"));
+  EXPECT_EQ(game.kill().err, "");
 }
 
 }  // namespace
