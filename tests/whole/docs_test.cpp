@@ -2,7 +2,10 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include "launcher/game_origin.h"
+#include "platform/files.h"
 #include "support/debug_frontend.h"
+#include "support/locations.h"
 #include "support/process.h"
 #include "support/recipes.h"
 
@@ -274,6 +277,83 @@ TEST_F(Docs, TheTcpClientSendsARequestAndGetsItsResponse) {
   peer.write(std::string{'\0', static_cast<char>(response.size())} + response);
   EXPECT_TRUE(game.wait_for_output("100\n"));
   EXPECT_EQ(game.kill().err, "");
+}
+
+// The page's frame list, of which only the first image is there: headless, the missing ones are
+// warned of as they come to be shown.
+TEST_F(Docs, AFrameListPlaysItsImages) {
+  dir.write("game/framelist/0001.swf",
+            indented_after(document("docs/screen.md"), "A **frame list**"));
+  dir.write("game/image/03/0001.png",
+            *platform::read_file(source_dir() / "loader/image/03/0001.png"));
+  dir.write_project("game", std::string(kGame) + R"(
+    local node = GF.Quad()
+    node.img = 0x33000001
+    GF.Stage().addChild(node)
+    print(table.concat({ GF.imageSize(0x33000001) }, "x") == table.concat({ GF.imageSize(0x56030001) }, "x")))");
+
+  const Finished first = run_gf(dir / "game", dir / "write", 1);
+  EXPECT_EQ(first.out, "true\n");
+  const Finished later = run_gf(dir / "game", dir / "write", 8);
+  EXPECT_THAT(later.out, AllOf(HasSubstr("Warning: image 0x56030002"),
+                               HasSubstr("Warning: image 0x56030003")));
+}
+
+// From the repository's top folder, into a folder of the test's.
+TEST_F(Docs, AShippedGameStartsFromItsOwnFolder) {
+  const GameOrigin origin(game_files(3, "1"));
+  std::string lines = indented_after(document("docs/shipping.md"), "## Your own game");
+  lines = replaced(lines, "path/to/game", origin.path().string());
+  lines = replaced(lines, "https://example.com/game.git", origin.path().string());
+  lines = replaced(lines, "build/gf", (binary_dir() / "gf").string());
+  lines =
+      replaced(lines, "\ndist/gf\n",
+               fmt::format("\nexec dist/gf --headless --write-dir {}\n", (dir / "write").string()));
+  lines = replaced(lines, "dist/", (dir / "dist/").string());
+
+  Process shell({"bash", "-euo", "pipefail", "-c", "cd \"$0\"\n" + lines, source_dir()});
+  ASSERT_TRUE(shell.wait_for_output("playing "));
+  const Finished run = shell.wait();
+  EXPECT_THAT(run.out, HasSubstr("playing 1\n"));
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "write/mygame/8"));
+}
+
+// The page's command on an installed copy, which the origin has moved past.
+TEST_F(Docs, TheGitQueueFetchesAndChecksOut) {
+  const GameOrigin origin(game_files(3, "1"));
+  origin.install(dir / "installed", origin.path());
+  const Files second = game_files(3, "2");
+  origin.commit(second);
+
+  const std::string command =
+      indented_after(document("docs/shipping.md"), "## The git command queue");
+  Process game(
+      gf_command(dir.write_project("game", fmt::format("{}local folder = '{}'\n{}", kGame,
+                                                       (dir / "installed").string(), command)),
+                 dir / "write"));
+  ASSERT_TRUE(game.wait_for_output("cmd queue clear"));
+  const Finished run = game.kill();
+  EXPECT_THAT(run.out, HasSubstr("net 100%"));
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(files_in(dir / "installed") == second);
+}
+
+// The page's example of the typed layer is quoted from the framework, and must stay its code. The
+// page names the types in full, where the file has using-declarations.
+TEST_F(Docs, TheArchitecturesExampleIsTheFrameworksCode) {
+  const std::string code =
+      platform::read_file(source_dir() / "src/core/programs/programs.cpp").value();
+  for (std::string line :
+       lines_of(listing_after(document("docs/architecture.md"), "## The typed layer"))) {
+    line.erase(0, line.find_first_not_of(' '));
+    for (std::size_t at = 0; (at = line.find("script::", at)) != std::string::npos;) {
+      line.erase(at, std::string_view("script::").size());
+    }
+    if (!line.empty() && !line.starts_with("//")) {
+      EXPECT_THAT(code, HasSubstr(line));
+    }
+  }
 }
 
 }  // namespace
