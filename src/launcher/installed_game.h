@@ -13,9 +13,10 @@ struct Origins {
 };
 
 // Two launchers may install their games under the same name, and so into the same folder; the
-// origins tell the games apart. Answers both when they differ. Empty when they agree, and when
-// either copy names none or cannot be read (as when the archive was removed after installing):
-// then nothing says that the folder holds another game.
+// origins tell the games apart. Answers both when they differ, unless the folder's repository has
+// the commit that the archive holds: then it is the same game, whose repository has moved. Empty
+// also when either copy names no origin or cannot be read (as when the archive was removed after
+// installing): then nothing says that the folder holds another game.
 std::optional<Origins> other_game_in(const std::filesystem::path& folder,
                                      const std::filesystem::path& archive);
 

@@ -1,4 +1,4 @@
-#include "platform/git/remote_url.h"
+#include "platform/git/identity.h"
 
 #include <fmt/core.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using Config = Owned<git_config, git_config_free>;
+using Odb = Owned<git_odb, git_odb_free>;
 
 // The library parses config files only from the disk.
 class TemporaryFile {
@@ -55,6 +56,17 @@ std::optional<std::string> remote_url(const fs::path& config_file, const std::st
 std::optional<std::string> remote_url_in_text(std::string_view config, const std::string& remote) {
   const TemporaryFile file(config);
   return remote_url(file.path(), remote);
+}
+
+bool holds_commit(const fs::path& folder, std::string_view commit) {
+  initialise_library();
+  if (commit.size() != GIT_OID_HEXSZ) throw std::runtime_error("a commit's name is 40 digits");
+  git_oid id;
+  check(git_oid_fromstrn(&id, commit.data(), commit.size()));
+  const Repository repository(git_repository_open_ext, folder.c_str(),
+                              GIT_REPOSITORY_OPEN_NO_SEARCH, nullptr);
+  const Odb objects(git_repository_odb, repository);
+  return git_odb_exists(objects, &id) == 1;
 }
 
 }  // namespace gf::platform::git

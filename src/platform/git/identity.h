@@ -1,3 +1,4 @@
+// What tells one game's repository from another's.
 #pragma once
 
 #include <filesystem>
@@ -15,5 +16,9 @@ std::optional<std::string> remote_url(const std::filesystem::path& config_file,
 
 // The same, of the text of such a file.
 std::optional<std::string> remote_url_in_text(std::string_view config, const std::string& remote);
+
+// Whether the repository of the folder has the commit of that hexadecimal name. Throws
+// std::runtime_error for a folder that holds no repository, and for a name that is none.
+bool holds_commit(const std::filesystem::path& folder, std::string_view commit);
 
 }  // namespace gf::platform::git
