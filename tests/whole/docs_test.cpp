@@ -356,5 +356,19 @@ TEST_F(Docs, TheArchitecturesExampleIsTheFrameworksCode) {
   }
 }
 
+// The README sends its reader to --help for the arguments that the host's page lists.
+TEST_F(Docs, TheHelpListsTheHostPagesArguments) {
+  const std::string synopsis = indented_after(document("docs/host.md"), "# The host");
+  const Finished help = Process({binary_dir() / "gf", "--help"}).wait();
+  EXPECT_EQ(help.status, 0);
+  int flags = 0;
+  for (std::size_t at = 0; (at = synopsis.find("--", at)) != std::string::npos; ++flags) {
+    const std::size_t end = synopsis.find_first_of(" ]", at);
+    EXPECT_THAT(help.out, HasSubstr(synopsis.substr(at, end - at) + " "));
+    at = end;
+  }
+  EXPECT_EQ(flags, 5);
+}
+
 }  // namespace
 }  // namespace gf::testing
