@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Runs the benchmarks and prints each beside its target. An argument selects by title (a regex).
+# Usage: ./bench.sh [--only-report] [REGEX]
+# Runs the benchmarks whose titles match and prints each beside its target, then how many met theirs.
+# It fails when one missed, unless --only-report is given.
 set -euo pipefail
 cd "$(dirname "$0")"
 

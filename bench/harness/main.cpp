@@ -1,4 +1,5 @@
-// gf_bench [REGEX]: measures the targets whose titles match, and prints each beside its limit.
+// gf_bench [--only-report] [REGEX]: measures the targets whose titles match, and prints each beside
+// its limit, then how many were met. It fails when one was missed, unless it is only to report.
 #include <fmt/core.h>
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <limits>
 #include <regex>
 
+#include "harness/tally.h"
 #include "harness/targets.h"
 
 namespace gf::bench {
@@ -40,33 +42,36 @@ std::string duration_text(double nanoseconds) {
   return fmt::format("{:.1f} ns", nanoseconds);
 }
 
-void print_row(const std::string& title, double figure, double at_most, const std::string& detail) {
-  fmt::print("{:<6} {:>9.2f} {:>8}  {}{}\n", figure <= at_most ? "met" : "MISSED", figure, at_most,
-             title, detail);
+void print_row(Tally& tally, const std::string& title, double figure, double at_most,
+               const std::string& detail) {
+  fmt::print("{:<6} {:>9.2f} {:>8}  {}{}\n", tally.add(title, figure, at_most) ? "met" : "MISSED",
+             figure, at_most, title, detail);
   std::fflush(stdout);
 }
 
-void measure(const Ratio& ratio) {
+void measure(Tally& tally, const Ratio& ratio) {
   double subject = std::numeric_limits<double>::infinity();
   double baseline = subject;
   for (int round = 0; round < kRounds; ++round) {
     subject = std::min(subject, time_once(ratio.subject));
     baseline = std::min(baseline, time_once(ratio.baseline));
   }
-  print_row(ratio.title, subject / baseline, ratio.at_most,
+  print_row(tally, ratio.title, subject / baseline, ratio.at_most,
             fmt::format(" ({} against {})", duration_text(subject), duration_text(baseline)));
 }
 
-void measure_all(const std::regex& wanted) {
+Tally measure_all(const std::regex& wanted) {
+  Tally tally;
   fmt::print("{:<6} {:>9} {:>8}\n", "", "measured", "at most");
   for (const Ratio* ratio : Ratio::all()) {
-    if (std::regex_search(ratio->title, wanted)) measure(*ratio);
+    if (std::regex_search(ratio->title, wanted)) measure(tally, *ratio);
   }
   for (const Figure* figure : Figure::all()) {
     if (std::regex_search(figure->title, wanted)) {
-      print_row(figure->title, figure->measure(), figure->at_most, "");
+      print_row(tally, figure->title, figure->measure(), figure->at_most, "");
     }
   }
+  return tally;
 }
 
 }  // namespace
@@ -74,9 +79,18 @@ void measure_all(const std::regex& wanted) {
 
 int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const bool only_report = !arguments.empty() && arguments.front() == "--only-report";
+  const std::size_t wanted = only_report ? 1 : 0;
+  if (arguments.size() > wanted + 1) {
+    fmt::print(stderr, "usage: gf_bench [--only-report] [REGEX]\n");
+    return 2;
+  }
   try {
-    gf::bench::measure_all(std::regex(argc > 1 ? argv[1] : ""));
-    return 0;
+    const gf::bench::Tally tally =
+        gf::bench::measure_all(std::regex(arguments.size() > wanted ? arguments[wanted] : ""));
+    fmt::print("{}\n", tally.summary());
+    return tally.exit_status(only_report);
   } catch (const std::exception& error) {
     fmt::print(stderr, "{}\n", error.what());
     return 1;

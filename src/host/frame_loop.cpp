@@ -1,5 +1,7 @@
 #include "host/frame_loop.h"
 
+#include "engine/media/shown_images.h"
+
 namespace gf::host {
 
 FrameLoop::FrameLoop(Host& host, const Options& options) : host_(host), options_(options) {
@@ -18,10 +20,22 @@ void FrameLoop::run() {
   for (std::int64_t frames_run = 0; frames_run != options_.frames;) {
     if (in_window() && !screen_->take_input(host_.session())) return write_screenshot();
     host_.run_frame();
-    if (in_window()) screen_->show_frame(host_.session());
+    if (in_window()) {
+      screen_->show_frame(host_.session());
+    } else {
+      look_up_images();
+    }
     if (++frames_run == options_.frames) write_screenshot();
     restart_if_requested();
   }
+}
+
+// What the window would complain of while drawing.
+void FrameLoop::look_up_images() {
+  Session& session = host_.session();
+  engine::Engine& engine = session.engine();
+  engine::look_up_shown_images(engine.stage(), engine.media().images, engine.clock().game_time());
+  session.vm().run([&](script::State state) { engine.print_complaints(state); });
 }
 
 void FrameLoop::write_screenshot() {

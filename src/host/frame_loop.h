@@ -19,6 +19,7 @@ class FrameLoop {
 
  private:
   bool in_window() const { return !options_.headless; }
+  void look_up_images();
   void write_screenshot();
   void restart_if_requested();
 

@@ -1,10 +1,14 @@
 #include "launcher/program.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "core/framework.h"
+#include "engine/resources.h"
 #include "engine/settings.h"
+#include "launcher/installed_game.h"
 #include "launcher/progress_text.h"
 #include "launcher/unpacking.h"
 #include "platform/git/client.h"
@@ -39,11 +43,31 @@ void show_status(State state, const char* tips) {
   framework(state)["call"]("update_process_ui", nil, nil, tips);
 }
 
+// Updating and starting what another launcher has installed under the same name would start a game
+// that is not this launcher's.
+bool holds_another_game(State state) {
+  const Game& game = state.instance<Game>();
+  const auto archive = engine::resource_path(state, engine::ResourceId{kShippedArchive});
+  const std::optional<Origins> origins = other_game_in(game.folder, archive.value_or(""));
+  if (!origins) return false;
+  state.print(fmt::format(
+      "--== {} holds another game, from {}; this launcher's comes from {}. Give it a game_name of "
+      "its own in script/settings.lua",
+      game.folder, origins->installed, origins->shipped));
+  framework(state)["errorLog"]("another game is installed as", game.name);
+  show_status(state, "安装目录中已有另一个游戏");
+  return true;
+}
+
 void check_local(State state) {
   const Table gf = framework(state);
   const Game& game = state.instance<Game>();
   show_status(state, "正在检查本地文件");
-  if (!gf["IsDirExist"](game.folder + game.marker)) gf["call"]("loader_create");
+  if (!gf["IsDirExist"](game.folder + game.marker)) {
+    gf["call"]("loader_create");
+  } else if (holds_another_game(state)) {
+    return;
+  }
   gf["call"]("loader_update");
 }
 

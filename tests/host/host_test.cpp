@@ -1,7 +1,9 @@
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include <thread>
 
+#include "platform/files.h"
 #include "support/locations.h"
 #include "support/process.h"
 
@@ -10,6 +12,7 @@ namespace {
 
 using ::testing::AllOf;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class HostTest : public ::testing::Test {
  protected:
@@ -121,6 +124,38 @@ TEST_F(HostTest, KilledWriterLeavesTheOldFileOrTheNew) {
     const std::string saved = dir.read("write/save");
     ASSERT_TRUE(saved == std::string(1 << 20, saved[0]));
   }
+}
+
+// Headless nothing is drawn, yet a game's own tests run so: what is missing is warned of all the
+// same, once, and as drawing would: a frame list's frame when it is shown, and nothing hidden.
+TEST_F(HostTest, HeadlessMissingImagesOnTheStageAreWarnedOfOnce) {
+  dir.write("game/framelist/0001.swf", R"({"rate": 10, "frames": ["0x56000001", "0x56000002"]})");
+  dir.write("game/image/0001.png", *platform::read_file(source_dir() / "sample/image/0001.png"));
+  const Finished run = this->run(R"(
+    local GF = require "gf"
+    local frame = 0
+    local function quad(image, visible)
+      local node = GF.Quad()
+      node.width, node.height, node.img, node.visible = 10, 10, image, visible
+      GF.Stage().addChild(node)
+    end
+    GF.SetMainloop(function()
+      frame = frame + 1
+      if frame == 2 then
+        quad(0x56000009, true)
+        quad(0x56000008, false)
+        quad(0x33000001, true)
+      end
+    end))",
+                                 12);
+  EXPECT_EQ(run.err, "");
+  for (const char* id : {"0x56000009", "0x56000002"}) {
+    const std::string warning = fmt::format("Warning: image {} ", id);
+    const std::size_t first = run.out.find(warning);
+    EXPECT_NE(first, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(warning, first + 1), std::string::npos) << run.out;
+  }
+  EXPECT_THAT(run.out, AllOf(Not(HasSubstr("0x56000008")), Not(HasSubstr("0x56000001 "))));
 }
 
 }  // namespace

@@ -153,6 +153,31 @@ TEST_F(Launcher, DoesNotStartAMixThatItCannotMend) {
   expect_to_play("2", next);
 }
 
+// A game is told apart by its origin, and by its history where the origin has moved. The installed
+// copy goes on updating from where it was installed from.
+TEST_F(Launcher, StartsItsOwnGameFromAMovedOriginButNoOtherGame) {
+  ship(origin.path());
+  expect_to_play("1", first);
+
+  const GameOrigin moved(first);
+  run_git(moved.path(), {"fetch", "--quiet", origin.path(), "master"});
+  run_git(moved.path(), {"reset", "--quiet", "--hard", "FETCH_HEAD"});
+  fs::remove_all(launcher);
+  moved.pack(dir / "game.zip", moved.path());
+  write_launcher(launcher, dir / "game.zip");
+  origin.commit(second);
+  expect_to_play("2", second);
+
+  const GameOrigin other(game_files(3, "other"));
+  fs::remove_all(launcher);
+  other.pack(dir / "game.zip", other.path());
+  write_launcher(launcher, dir / "game.zip");
+  Process process(command());
+  EXPECT_TRUE(process.wait_for_output("holds another game"));
+  EXPECT_THAT(process.kill().out, Not(HasSubstr("playing")));
+  EXPECT_TRUE(files_in(game) == second);
+}
+
 TEST(ShippedLauncher, UpdatesTheSampleAndStartsIt) {
   const TempDir write;
   Process process({binary_dir() / "gf", "--headless", "--write-dir", write.path()});

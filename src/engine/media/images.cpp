@@ -49,6 +49,11 @@ std::optional<PixelSize> Images::size(ResourceId id) {
   return file ? file_size(*file) : std::nullopt;
 }
 
+std::optional<PixelSize> Images::size_shown(ResourceId id, std::int64_t elapsed_ms) {
+  const std::optional<ResourceId> file = file_shown(id, elapsed_ms);
+  return file ? file_size(*file) : std::nullopt;
+}
+
 std::optional<Bitmap> Images::load(ResourceId file, int max_side) {
   const std::optional<PixelSize> size = file_size(file);
   if (!size) return std::nullopt;

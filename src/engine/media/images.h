@@ -37,6 +37,9 @@ class Images {
   // Of an image, or of the first frame of a frame list.
   std::optional<PixelSize> size(ResourceId id);
 
+  // Of what file_shown() answers, looked up as drawing it would look it up, without its pixels.
+  std::optional<PixelSize> size_shown(ResourceId id, std::int64_t elapsed_ms);
+
   // Decodes what file_shown() has answered. One that is larger than `max_side` counts as bad.
   std::optional<Bitmap> load(ResourceId file, int max_side);
 
