@@ -17,24 +17,6 @@ local function bomb(size, stated)
   return header .. ("<I3B"):pack(kBlock << 3 | 2, 0):rep(count - 1) .. ("<I3B"):pack(kBlock << 3 | 3, 0)
 end
 
-local function status(field)
-  local file = assert(io.open "/proc/self/status")
-  local text = file:read "a"
-  file:close()
-  return tonumber(text:match(field .. ":%s*(%d+)")) / 1024
-end
-
--- How many MiB the process's resident memory rose above what it was while f ran; then f's results.
-local function peak_rise(f, ...)
-  collectgarbage()
-  local reset = assert(io.open("/proc/self/clear_refs", "w"))
-  reset:write "5"
-  reset:close()
-  local before = status "VmRSS"
-  local results = table.pack(f(...))
-  return status "VmHWM" - before, table.unpack(results, 1, results.n)
-end
-
 local kGiB = 1 << 30
 
 t.case("a save that states a size past the limit is refused before anything is inflated", function()
@@ -42,16 +24,16 @@ t.case("a save that states a size past the limit is refused before anything is i
   assert(#file < 40 * 1024)
   GF.WriteFile(GF.GetSavePath "save", file)
   for _, load in ipairs { function() return GF.Load() end, function() return GF.LoadBuff(file) end } do
-    local rise, loaded = peak_rise(load)
+    local rise, loaded = t.memory_rise(load)
     t.equal(loaded, false)
     assert(rise < 16, rise .. " MiB")
   end
-  local rise = peak_rise(t.raises, "damaged", GF.InitGlobalInfo, file)
+  local rise = t.memory_rise(t.raises, "damaged", GF.InitGlobalInfo, file)
   assert(rise < 16, rise .. " MiB")
 end)
 
 t.case("one that states no size is refused once its output passes the limit", function()
-  local rise, loaded = peak_rise(GF.LoadBuff, bomb(kGiB, false))
+  local rise, loaded = t.memory_rise(GF.LoadBuff, bomb(kGiB, false))
   t.equal(loaded, false)
   assert(rise < 300, rise .. " MiB")
 end)
