@@ -1,4 +1,6 @@
 -- A game in which every record has been changed, with one waiting program for each fifty of them.
+-- The peer that a save is measured against does what a game would do without the framework: the
+-- same records as plain tables, as JSON in a file that is written, synced and renamed into place.
 local json = require "json"
 
 local kScenario, kFirstRole = 0x103c0001, 0x10010001
@@ -26,6 +28,18 @@ local function start(is_new, count)
   return GF
 end
 
+-- What the save holds of the records: each instance's own fields, copied into plain tables.
+local function plain(value)
+  if type(value) ~= "table" then return value end
+  local copy = {}
+  for key, field in next, value do copy[key] = plain(field) end
+  return copy
+end
+
+local function peer_file(GF) return GF.WritePath "records.json" end
+
+local function write_json(GF, records) GF.WriteFile(peer_file(GF), json.encode(records)) end
+
 local function repeating(work, ...)
   local a, b = ...
   return function(times) for _ = 1, times do work(a, b) end end
@@ -48,8 +62,13 @@ return {
   load_store = loading(true),
   save_slot = saving(false, 1),
   load_slot = loading(false, 1),
-  encode_json = function(count) return repeating(json.encode, start(true, count).newinst_cache) end,
-  decode_json = function(count)
-    return repeating(json.decode, json.encode(start(true, count).newinst_cache))
+  write_json = function(count)
+    local GF = start(true, count)
+    return repeating(write_json, GF, plain(GF.newinst_cache))
+  end,
+  read_json = function(count)
+    local GF = start(true, count)
+    write_json(GF, plain(GF.newinst_cache))
+    return repeating(function() json.decode(GF.LoadFile(peer_file(GF))) end)
   end,
 }

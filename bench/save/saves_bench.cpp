@@ -1,4 +1,5 @@
-// Save and Load whole, with compression and the disk, against JSON of the records in memory.
+// Save and Load whole, with compression and the disk, against the same records as JSON in a file
+// that is written, synced and renamed, and read back.
 #include "harness/targets.h"
 
 namespace gf::bench {
@@ -11,14 +12,14 @@ Measurement timed(const char* name, script::Integer records = kRecords) {
 }
 
 const Ratio kTargets[] = {
-    {"save: Save of 50,000 records, new layout / encoding them as JSON", timed("save_store"),
-     timed("encode_json"), 1},
-    {"save: Load of 50,000 records, new layout / decoding them from JSON", timed("load_store"),
-     timed("decode_json"), 1},
-    {"save: Save of 50,000 records and 1,000 programs / encoding the records as JSON",
-     timed("save_slot"), timed("encode_json"), 1},
-    {"save: Load of 50,000 records and 1,000 programs / decoding the records from JSON",
-     timed("load_slot"), timed("decode_json"), 1},
+    {"save: Save of 50,000 records, new layout / writing them as JSON", timed("save_store"),
+     timed("write_json"), 1},
+    {"save: Load of 50,000 records, new layout / reading them as JSON", timed("load_store"),
+     timed("read_json"), 1},
+    {"save: Save of 50,000 records and 1,000 programs / writing the records as JSON",
+     timed("save_slot"), timed("write_json"), 1},
+    {"save: Load of 50,000 records and 1,000 programs / reading the records as JSON",
+     timed("load_slot"), timed("read_json"), 1},
     {"save: Save of 50,000 records and 1,000 programs / a tenth of them", timed("save_slot"),
      timed("save_slot", kRecords / 10), 12},
     {"save: Load of 50,000 records and 1,000 programs / a tenth of them", timed("load_slot"),

@@ -102,6 +102,28 @@ void pack(msgpack::packer<msgpack::sbuffer>& packer, const Datum& value) {
   }
 }
 
+std::uint64_t length_at(std::string_view bytes, std::size_t position) {
+  std::uint64_t size = 0;
+  for (std::size_t i = 0; i < kLengthSize; ++i) {
+    size |= std::uint64_t{static_cast<unsigned char>(bytes[position + i])} << (8 * i);
+  }
+  return size;
+}
+
+// Appends the payloads of the complete frames at the front of `bytes`, up to a refused length, and
+// gives where the first frame that is not cut off begins.
+template <typename Payloads>
+std::size_t cut(std::string_view bytes, Payloads& payloads) {
+  std::size_t position = 0;
+  while (bytes.size() - position > kLengthSize) {
+    const std::uint64_t size = length_at(bytes, position);
+    if (size > packager::kLongestPayload || bytes.size() - position - kLengthSize < size) break;
+    payloads.emplace_back(bytes.substr(position + kLengthSize, size));
+    position += kLengthSize + size;
+  }
+  return position;
+}
+
 }  // namespace
 
 namespace packager {
@@ -116,18 +138,13 @@ std::string dump(std::string_view payload) {
 
 Parsed parse(std::string_view bytes) {
   Parsed parsed;
-  std::size_t position = 0;
-  while (bytes.size() - position > kLengthSize) {
-    std::uint64_t size = 0;
-    for (std::size_t i = 0; i < kLengthSize; ++i) {
-      size |= std::uint64_t{static_cast<unsigned char>(bytes[position + i])} << (8 * i);
-    }
-    if (bytes.size() - position - kLengthSize < size) break;
-    parsed.payloads.emplace_back(bytes.substr(position + kLengthSize, size));
-    position += kLengthSize + size;
-  }
-  parsed.rest = bytes.substr(position);
+  const std::size_t end = cut(bytes, parsed.payloads);
+  parsed.rest = bytes.substr(end);
   return parsed;
+}
+
+bool is_refused(std::string_view bytes) {
+  return bytes.size() >= kLengthSize && length_at(bytes, 0) > kLongestPayload;
 }
 
 }  // namespace packager
@@ -166,12 +183,15 @@ std::optional<Command> decode_command(std::string_view payload) {
 }
 
 std::vector<Command> decode_frames(std::string& buffer) {
+  // The payloads are views of the buffer, and the buffer loses only what they took: the rest of a
+  // long frame that comes in many reads is not copied again at each.
+  std::vector<std::string_view> payloads;
+  const std::size_t end = cut(buffer, payloads);
   std::vector<Command> commands;
-  packager::Parsed parsed = packager::parse(buffer);
-  buffer = std::move(parsed.rest);
-  for (const std::string& payload : parsed.payloads) {
+  for (const std::string_view payload : payloads) {
     if (auto command = decode_command(payload)) commands.push_back(std::move(*command));
   }
+  buffer.erase(0, end);
   return commands;
 }
 

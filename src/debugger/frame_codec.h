@@ -21,6 +21,11 @@ struct Command {
 // Framing: payloads behind their lengths.
 namespace packager {
 
+// The longest payload that the link takes from a front end. Its messages are rules, queries and
+// their code, a few KiB even for a long list of breakpoints; a length past this is no message but
+// a front end that would have the game hold gigabytes for it, and the link is dropped.
+constexpr std::size_t kLongestPayload = std::size_t{16} << 20;
+
 // The payload behind its length.
 std::string dump(std::string_view payload);
 
@@ -28,8 +33,11 @@ struct Parsed {
   std::string rest;  // the beginning of an incomplete frame, or nothing
   std::vector<std::string> payloads;
 };
-// Cuts the complete frames off the front of `bytes`, in arrival order.
+// Cuts the complete frames off the front of `bytes`, in arrival order. It stops at a frame whose
+// length is refused, which then begins the rest.
 Parsed parse(std::string_view bytes);
+// Whether the bytes begin with the length of a payload past kLongestPayload.
+bool is_refused(std::string_view bytes);
 
 }  // namespace packager
 
@@ -45,7 +53,8 @@ std::optional<Datum> decode(std::string_view bytes);
 
 // A payload that is not [op, args] with a text op is no command.
 std::optional<Command> decode_command(std::string_view payload);
-// Every command that the complete frames of `buffer` hold, in order; `buffer` keeps the rest.
+// Every command that the complete frames of `buffer` hold, in order; `buffer` keeps the rest, which
+// begins with a refused length when there is one.
 std::vector<Command> decode_frames(std::string& buffer);
 
 }  // namespace gf::debugger

@@ -10,6 +10,10 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds kOpenPatience{1000};
 constexpr milliseconds kWritePatience{100};
+// A front end that sends without pause must not keep the game in one read, nor have it gather
+// all that it sends there: past this, the rest waits in the socket for the next poll, and a long
+// frame comes in several. The game polls at every hooked event, so a MiB a poll is plenty.
+constexpr std::size_t kMostReadAtOnce = std::size_t{1} << 20;
 
 std::string cause_of(const TcpSocket& socket) {
   return socket.error().empty() ? "remote closed" : socket.error();
@@ -49,7 +53,7 @@ bool IOStream::read(double timeout, std::string& data, std::string& error) {
     return false;
   }
   auto patience = milliseconds(static_cast<std::int64_t>(timeout * 1000));
-  for (;;) {
+  while (data.size() < kMostReadAtOnce) {
     std::string received = socket_->receive(patience);
     if (received.empty()) break;
     data += received;

@@ -29,8 +29,8 @@ class IOStream {
 
   // Every byte is sent before it returns, unless the connection fails.
   bool write(std::string_view data, std::string& error);
-  // Waits up to `timeout` seconds for something to arrive, then takes all that has. `data` gets
-  // what arrived, also when the call finds the connection closed.
+  // Waits up to `timeout` seconds for something to arrive, then takes what has, up to some MiB.
+  // `data` gets what arrived, also when the call finds the connection closed.
   bool read(double timeout, std::string& data, std::string& error);
 
  private:

@@ -53,6 +53,9 @@ void Modem::feed(std::string_view data) {
     for (Command& command : decode_frames(chunk_)) pending_.push_back(std::move(command));
   }
   dispatch_pending();
+  // After the frames before it, as with a failed read. A command may have polled and so dropped
+  // the link already, or connected anew, which empties the chunk.
+  if (connected_ && packager::is_refused(chunk_)) disconnect();
 }
 
 void Modem::dispatch_pending() {

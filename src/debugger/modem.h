@@ -37,7 +37,7 @@ class Modem {
   void send(const std::string& op);
   bool recv(double timeout = 0);
 
-  // Bytes as they came from the stream.
+  // Bytes as they came from the stream. A frame longer than the link takes drops the link.
   void feed(std::string_view data);
 
  private:

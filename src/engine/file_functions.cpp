@@ -33,6 +33,13 @@ void write_file(std::string_view path, std::string_view bytes) {
   platform::replace_file(to_path(path), bytes);
 }
 
+// A caller that knows how much its bytes may hold says so, and more is refused before it is made.
+std::optional<std::string> unzip(std::string_view bytes, std::optional<script::Integer> limit) {
+  if (limit && *limit < 0) script::fail("a limit cannot be negative");
+  return platform::decompress(bytes,
+                              limit ? static_cast<std::size_t>(*limit) : platform::kMaxPlainSize);
+}
+
 bool remove_file(std::string_view path) {
   std::error_code failure;
   return fs::remove(to_path(path), failure);
@@ -61,7 +68,7 @@ void define_file_functions(const script::Library& engine) {
   engine.define("IsDirExist", is_folder);
   engine.define("MakeDir", make_folder);
   engine.define("zip", platform::compress);
-  engine.define("unzip", platform::decompress);
+  engine.define("unzip", unzip);
 }
 
 }  // namespace gf::engine

@@ -51,7 +51,7 @@ std::optional<std::string_view> given_bytes(Value value) {
 }
 
 std::string_view unzipped(Value bytes) {
-  const Value plain = core::framework(bytes.state())["unzip"](bytes);
+  const Value plain = core::framework(bytes.state())["unzip"](bytes, kMostSaveBytes);
   if (!plain) script::fail("the bytes are damaged: they do not decompress");
   return plain.as<std::string_view>();
 }

@@ -25,7 +25,13 @@ void report_missing_save(script::State state, std::string_view name);
 // The bytes behind a value that is a string and not empty.
 std::optional<std::string_view> given_bytes(script::Value value);
 
-// Through GF.unzip; throws when that refuses them.
+// The most that the bytes of a save file may inflate to. An image is decoded into script values
+// that take several times its size, so one past this could not be loaded where the game runs; the
+// benchmarks' largest, 50,000 changed records with 1,000 waiting programs, is under 5 MiB. So a
+// few hostile bytes that describe gigabytes are refused as damaged, and cost at most this much.
+constexpr script::Integer kMostSaveBytes = script::Integer{256} << 20;
+
+// Through GF.unzip, up to kMostSaveBytes; throws when that refuses them.
 std::string_view unzipped(script::Value bytes);
 
 // What became of an attempt to make a table of bytes that may be damaged.

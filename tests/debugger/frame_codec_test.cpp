@@ -13,6 +13,12 @@ std::string frame(const Datum& value) {
   return dump(encode(value));
 }
 
+std::string length_field(std::uint64_t size) {
+  std::string bytes(4, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(size >> (8 * i));
+  return bytes;
+}
+
 TEST(FrameCodec, CutsCompleteFramesAndKeepsThePartOfTheNext) {
   const std::string one = frame(Datum::array({"handshaked"}));
   const std::string two = frame(Datum::array({"message", {{"method", "x"}}}));
@@ -36,6 +42,34 @@ TEST(FrameCodec, FourBytesOrFewerHoldNoFrame) {
     EXPECT_TRUE(parsed.payloads.empty());
     EXPECT_EQ(parsed.rest, buffer);
   }
+}
+
+TEST(FrameCodec, ALengthPastTheLongestPayloadIsRefusedBeforeItsBytesCome) {
+  std::string waiting = length_field(packager::kLongestPayload) + "x";
+  EXPECT_TRUE(decode_frames(waiting).empty());
+  EXPECT_EQ(waiting.size(), 5);
+  EXPECT_FALSE(packager::is_refused(waiting));
+
+  for (const std::uint64_t refused : {packager::kLongestPayload + 1, std::uint64_t{0xffffffff}}) {
+    const std::string tail = length_field(refused) + std::string(100, '\0');
+    const std::string bytes = frame(Datum::array({"before"})) + tail;
+    std::string buffer = bytes;
+    const std::vector<Command> commands = decode_frames(buffer);
+    ASSERT_EQ(commands.size(), 1);
+    EXPECT_EQ(commands[0].op, "before");
+    EXPECT_EQ(buffer, tail);
+    EXPECT_TRUE(packager::is_refused(buffer));
+    EXPECT_EQ(packager::parse(bytes).rest, tail);
+  }
+
+  // [op, bytes] of exactly the longest length is still a command.
+  std::string payload = "\x92" + encode(Datum("op")) + "\xc6";
+  const std::size_t body = packager::kLongestPayload - payload.size() - 4;
+  for (int shift = 24; shift >= 0; shift -= 8) payload += static_cast<char>(body >> shift);
+  std::string longest = dump(payload + std::string(body, 'b'));
+  const std::vector<Command> commands = decode_frames(longest);
+  ASSERT_EQ(commands.size(), 1);
+  EXPECT_EQ(commands[0].args.get<std::string>().size(), body);
 }
 
 TEST(FrameCodec, DropsPayloadsThatAreNoCommand) {

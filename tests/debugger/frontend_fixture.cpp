@@ -95,6 +95,14 @@ Table open_frontend(State owner, TestHost& /*test*/) {
   library.define("frame", [](std::string op, Value args) {
     return DebugFrontEnd::frame_of(op, args.is_nil() ? Datum() : to_datum(args));
   });
+  library.define("flood", [frontend](std::string header, script::Integer total) {
+    frontend->flood(header, static_cast<std::size_t>(total));
+  });
+  library.define("flooded",
+                 [frontend] { return static_cast<script::Integer>(frontend->flooded()); });
+  library.define("wait_for_close", [frontend](std::optional<int> patience_ms) {
+    return frontend->wait_for_close(patience_ms.value_or(10'000));
+  });
   library.define("received",
                  [frontend](State state) { return to_value(state, frontend->received()); });
   library.define("wait_for", [frontend](std::string method, std::optional<int> count,

@@ -1,6 +1,7 @@
 #include "support/debug_frontend.h"
 
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <chrono>
 
@@ -33,6 +34,26 @@ void DebugFrontEnd::send_message(Datum message) {
 void DebugFrontEnd::send_raw(const std::string& bytes) {
   const std::scoped_lock lock(mutex_);
   if (peer_) peer_->write(bytes);
+}
+
+void DebugFrontEnd::flood(const std::string& header, std::size_t total) {
+  const std::scoped_lock lock(mutex_);
+  flood_header_ = header;
+  flood_total_ = total;
+  flood_sent_ = 0;
+}
+
+std::size_t DebugFrontEnd::flooded() {
+  const std::scoped_lock lock(mutex_);
+  return flood_sent_;
+}
+
+bool DebugFrontEnd::wait_for_close(int patience_ms) {
+  for (int tries = 0; tries <= patience_ms / 10; ++tries) {
+    if (!is_connected()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 DebugFrontEnd::Datum DebugFrontEnd::received() {
@@ -71,9 +92,20 @@ void DebugFrontEnd::serve() {
       }
       continue;
     }
-    pollfd request{.fd = peer_->descriptor(), .events = POLLIN};
+    bool flooding = false;
+    {
+      const std::scoped_lock lock(mutex_);
+      flooding = flood_sent_ < flood_total_;
+    }
+    pollfd request{.fd = peer_->descriptor(),
+                   .events = static_cast<short>(flooding ? POLLIN | POLLOUT : POLLIN)};
     if (::poll(&request, 1, 10) <= 0) continue;
     const std::scoped_lock lock(mutex_);
+    if ((request.revents & POLLOUT) != 0 && !flood_some()) {
+      peer_.reset();
+      continue;
+    }
+    if ((request.revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
     const std::string bytes = peer_->read_available();
     if (bytes.empty()) {
       peer_.reset();
@@ -133,6 +165,19 @@ std::string DebugFrontEnd::frame_of(const std::string& op, const Datum& args) {
   Datum frame = Datum::array({op});
   if (!args.is_null()) frame.push_back(args);
   return debugger::packager::dump(debugger::serializer::encode(frame));
+}
+
+bool DebugFrontEnd::flood_some() {
+  static const std::string kZeros(std::size_t{64} << 10, '\0');
+  const std::string_view next =
+      flood_sent_ < flood_header_.size()
+          ? std::string_view(flood_header_).substr(flood_sent_)
+          : std::string_view(kZeros).substr(0, std::min(kZeros.size(), flood_total_ - flood_sent_));
+  const ssize_t count =
+      ::send(peer_->descriptor(), next.data(), next.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (count < 0) return errno == EAGAIN || errno == EINTR;
+  flood_sent_ += static_cast<std::size_t>(count);
+  return true;
 }
 
 void DebugFrontEnd::write(const std::string& op, const Datum& args) {

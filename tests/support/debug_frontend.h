@@ -35,6 +35,12 @@ class DebugFrontEnd {
   void on(const std::string& method, Datum replies);
   void send_message(Datum message);
   void send_raw(const std::string& bytes);
+  // Sends `header`, then zero bytes up to `total` bytes in all, as fast as the debugger takes them,
+  // until the debugger hangs up. They are made as they go, so the front end holds none of them.
+  void flood(const std::string& header, std::size_t total);
+  std::size_t flooded();
+  // Until the debugger has hung up, or the patience has run out.
+  bool wait_for_close(int patience_ms);
   // Each command as { op = ..., args = ... }.
   Datum received();
   // Until `count` messages of the method have arrived, or the patience has run out.
@@ -48,6 +54,7 @@ class DebugFrontEnd {
   void answer(Datum frame);
   Datum prepare_message() const;
   void write(const std::string& op, const Datum& args);
+  bool flood_some();
 
   TcpListener listener_;
   std::thread thread_;
@@ -59,6 +66,9 @@ class DebugFrontEnd {
   bool hurried_ = false;
   std::map<std::string, std::deque<Datum>> replies_;
   Datum received_ = Datum::array();
+  std::string flood_header_;
+  std::size_t flood_total_ = 0;
+  std::size_t flood_sent_ = 0;
 };
 
 }  // namespace gf::testing

@@ -106,6 +106,25 @@ function t.module(name, value)
   package.preload[name] = function() return value end
 end
 
+local function status_mebibytes(field)
+  local file = assert(io.open "/proc/self/status")
+  local text = file:read "a"
+  file:close()
+  return tonumber(text:match(field .. ":%s*(%d+)")) / 1024
+end
+
+-- How many MiB this process's resident memory rose, at its peak, above what it was while f ran;
+-- then f's results. The peak is measured from f's start, whatever came before.
+function t.memory_rise(f, ...)
+  collectgarbage()
+  local reset = assert(io.open("/proc/self/clear_refs", "w"))
+  reset:write "5"
+  reset:close()
+  local before = status_mebibytes "VmRSS"
+  local results = table.pack(f(...))
+  return status_mebibytes "VmHWM" - before, table.unpack(results, 1, results.n)
+end
+
 function t.case(name, body)
   assert(not bodies[name], "two cases have the same name")
   t.names[#t.names + 1], bodies[name] = name, body

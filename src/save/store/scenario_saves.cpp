@@ -50,7 +50,7 @@ bool load_bytes(State state, Value given, Value id) {
   const Value bytes = is_local ? gf["getLocalScriptSave"](id) : given;
   if (!bytes) return false;
   const Value source = is_local ? gf["GetSavePath"](kFileName, id) : state.value("the save");
-  const Value image = gf["unzip"](bytes);
+  const Value image = gf["unzip"](bytes, kMostSaveBytes);
   if (!image) gf["log"](fmt::format("{} does not load: it does not decompress", source.text()));
   return image && install(image, source);
 }
