@@ -123,6 +123,8 @@ void on_fetch_progress(State state, std::string_view text) {
   Progress progress{.check_percent = script::Variable(state.value(nil))};
   for (const Value line : gf["string_split"](text, "\n").elements()) {
     state.print(line);
+    // Where a player's file went belongs in the log as well as on the console.
+    if (line.text().starts_with(platform::git::kKeptLine)) gf["Log"]("INFO", line);
     if (reports_progress(line.text())) read_line(state, line.text(), progress);
     gf["call"]("update_process_ui", progress.percent, progress.size, nil,
                progress.check_percent.get());

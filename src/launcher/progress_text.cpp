@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include "platform/git/client.h"
+
 namespace gf::launcher {
 namespace {
 
@@ -12,7 +14,8 @@ constexpr double kUnitStep = 1024;
 }  // namespace
 
 bool reports_progress(std::string_view line) {
-  return !line.empty() && line.find("libgit error") == kNotFound;
+  return !line.empty() && line.find("libgit error") == kNotFound &&
+         !line.starts_with(platform::git::kKeptLine);
 }
 
 std::string_view percent_field(std::string_view line, std::string_view key) {

@@ -72,6 +72,49 @@ TEST_F(GitClient, UpdatesTrackedFilesAndLeavesTheRest) {
   EXPECT_EQ(files_in(game), expected);
 }
 
+TEST_F(GitClient, MovesThePlayersFilesAsideWhereTheyAreInTheWay) {
+  const Files with_folder = {{"data/tracked", "1"}, {"saves/slot", "1"}};
+  origin.commit(with_folder);
+  EXPECT_THAT(fetch(), ContainsRegex(kSuccess));
+
+  // Where the new version adds a file, where a folder becomes a file, where a file's folder is
+  // added, and in a folder that the new version removes.
+  const Files players = {
+      {"added", "mine 1"},  {"data/mine.txt", "mine 2"}, {"data/deeper/mine", "mine 3"},
+      {"folder", "mine 4"}, {"saves/mine", "mine 5"},    {"added.kept-by-update", "mine 6"}};
+  for (const auto& [name, content] : players) dir.write("game/" + name, content);
+  fs::create_symlink("/", game / "link");
+  const Files next = {{"added", "2"}, {"data", "2"}, {"folder/inside", "2"}, {"link/x", "2"}};
+  origin.commit(next);
+
+  const std::string news = fetch();
+  EXPECT_THAT(news, ContainsRegex(kSuccess));
+  for (const char* moved :
+       {R"("added" is now "added.kept-by-update-2")", R"("data" is now "data.kept-by-update")",
+        R"("folder" is now "folder.kept-by-update")", R"("link" is now "link.kept-by-update")"}) {
+    EXPECT_THAT(news, HasSubstr(std::string("\nkept: the player's ") + moved)) << news;
+  }
+  Files expected = next;
+  expected.merge(Files{{"added.kept-by-update-2", "mine 1"},
+                       {"data.kept-by-update/mine.txt", "mine 2"},
+                       {"data.kept-by-update/deeper/mine", "mine 3"},
+                       {"folder.kept-by-update", "mine 4"},
+                       {"saves/mine", "mine 5"},
+                       {"added.kept-by-update", "mine 6"}});
+  EXPECT_EQ(files_in(game), expected);
+  EXPECT_EQ(fs::read_symlink(game / "link.kept-by-update"), "/");
+  EXPECT_FALSE(fs::exists(game / "saves/slot"));
+
+  // Back again: the moved files are in nobody's way, and the tracked ones go.
+  origin.commit(with_folder);
+  EXPECT_THAT(fetch(), Not(HasSubstr("kept:")));
+  for (const char* gone : {"added", "data", "folder", "link"}) expected.erase(gone);
+  expected.erase("folder/inside");
+  expected.erase("link/x");
+  expected.merge(Files(with_folder));
+  EXPECT_EQ(files_in(game), expected);
+}
+
 TEST_F(GitClient, FollowsARemoteWhoseHistoryWasReplaced) {
   const GameOrigin other(kSecond);
   set_remote(other.path());

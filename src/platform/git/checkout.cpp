@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/files.h"
+#include "platform/git/players_files.h"
 
 namespace gf::platform::git {
 namespace {
@@ -106,8 +107,12 @@ void Checkout::write_journal(const std::vector<git_oid>& commits) const {
   replace_file(journal_path(folder_), text);
 }
 
-void Checkout::remove_outdated_files(const git_oid& version, git_tree* wanted) const {
-  const Diff changes(git_diff_tree_to_tree, repository_, tree_of(version), wanted, nullptr);
+Diff Checkout::changes(const std::optional<git_oid>& version, git_tree* wanted) const {
+  if (!version) return Diff(git_diff_tree_to_tree, repository_, nullptr, wanted, nullptr);
+  return Diff(git_diff_tree_to_tree, repository_, tree_of(*version), wanted, nullptr);
+}
+
+void Checkout::remove_outdated_files(git_diff* changes) const {
   for (std::size_t i = 0; i < git_diff_num_deltas(changes); ++i) {
     const git_diff_delta& change = *git_diff_get_delta(changes, i);
     if (change.status != GIT_DELTA_ADDED) remove_file(folder_, change.old_file.path);
@@ -138,12 +143,23 @@ void Checkout::write_missing_files(git_tree* tree) const {
 void Checkout::check_out(const git_oid& commit) {
   const Tree tree = tree_of(commit);
   std::vector<git_oid> begun = read_journal();
+  const std::optional<git_oid> head = resolve("HEAD");
+
+  // The folder holds files of these versions, and the player's.
+  std::vector<Tree> versions;
+  if (head) versions.push_back(tree_of(*head));
+  for (const git_oid& version : begun) versions.push_back(tree_of(version));
+  const Diff from_head = changes(head, tree);
+  PlayersFiles players(folder_, {versions.begin(), versions.end()}, tree, from_head, job_);
+  players.move_files_aside();
+
   std::erase_if(begun, [&](const git_oid& other) { return git_oid_equal(&other, &commit) != 0; });
   begun.push_back(commit);
   write_journal(begun);
 
-  if (const std::optional<git_oid> head = resolve("HEAD")) remove_outdated_files(*head, tree);
-  for (const git_oid& version : begun) remove_outdated_files(version, tree);
+  remove_outdated_files(from_head);
+  for (const git_oid& version : begun) remove_outdated_files(changes(version, tree));
+  players.move_folders_aside();
   write_missing_files(tree);
   const Reference moved(git_reference_create, repository_, branch_.c_str(), &commit, 1, "update");
   check(git_repository_set_head(repository_, branch_.c_str()));

@@ -26,8 +26,8 @@ class Checkout {
   // fetched into the reference `tracking`.
   void resume(const std::string& tracking);
 
-  // Makes the tracked files those of the commit, and leaves untracked ones alone. When that fails,
-  // it tries to go back to the version before.
+  // Makes the tracked files those of the commit. Untracked ones are left alone, or moved aside
+  // where they are in the way. When that fails, it tries to go back to the version before.
   void switch_to(const git_oid& commit);
 
  private:
@@ -36,7 +36,8 @@ class Checkout {
   bool files_match(const git_oid& commit) const;
   std::vector<git_oid> read_journal() const;
   void write_journal(const std::vector<git_oid>& commits) const;
-  void remove_outdated_files(const git_oid& version, git_tree* wanted) const;
+  Diff changes(const std::optional<git_oid>& version, git_tree* wanted) const;
+  void remove_outdated_files(git_diff* changes) const;
   void write_missing_files(git_tree* tree) const;
   void check_out(const git_oid& commit);
 

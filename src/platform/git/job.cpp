@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/git/client.h"
+
 namespace gf::platform::git {
 
 bool Job::set_on_network(bool on_network) {
@@ -40,9 +42,17 @@ void Job::report_success() {
   has_progress_ = true;
 }
 
+void Job::report_kept(std::string_view path, std::string_view kept) {
+  add_message(kKeptLine, fmt::format("the player's \"{}\" is now \"{}\"", path, kept));
+}
+
 void Job::report_error(std::string_view message) {
+  add_message("libgit error: ", message);
+}
+
+void Job::add_message(std::string_view kind, std::string_view message) {
   // A remote can put anything into the message, which must stay one harmless line.
-  std::string line = fmt::format("libgit error: {}", message);
+  std::string line = fmt::format("{}{}", kind, message);
   std::replace_if(
       line.begin(), line.end(), [](unsigned char c) { return c < ' '; }, ' ');
 

@@ -49,12 +49,15 @@ t.case("format_percent reads the three characters before the sign", function()
 end)
 
 t.case("every line gives one call, with the values that its text has given so far", function()
-  local calls = record_progress()
-  GF.api.git_fetch_cb(
-    "libgit error: net  99%\nnet  45% (1 234 kb) idx  20% chk   0%\n\nchk  50%\nkb (")
+  local calls, logged = record_progress(), {}
+  function GF.Log(...) table.insert(logged, { ... }) end
+  GF.api.git_fetch_cb("libgit error: net  99%\nnet  45% (1 234 kb) idx  20% chk   0%\n\n" ..
+    "kept: the player's \"a (1 kb)\" is now \"a (1 kb).kept-by-update\"\nchk  50%\nkb (")
   t.equal(calls, {
-    {}, { 32, "1234", nil, 0 }, { 32, "1234", nil, 0 }, { 0, "1234", nil, 50 }, { 0, "", nil, 0 },
+    {}, { 32, "1234", nil, 0 }, { 32, "1234", nil, 0 }, { 32, "1234", nil, 0 }, { 0, "1234", nil, 50 },
+    { 0, "", nil, 0 },
   })
+  t.equal(logged, { { "INFO", "kept: the player's \"a (1 kb)\" is now \"a (1 kb).kept-by-update\"" } })
   t.equal(t.pending_restart(), nil)
 
   git_state = "idle"
