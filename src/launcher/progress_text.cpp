@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <cmath>
+
 #include "platform/git/client.h"
 
 namespace gf::launcher {
@@ -38,7 +40,8 @@ std::string downloaded_text(double kilobytes) {
   const double megabytes = kilobytes / kUnitStep;
   if (megabytes >= kUnitStep) return fmt::format("已下载 {:4.1f} GB", megabytes / kUnitStep);
   if (kilobytes >= kUnitStep) return fmt::format("已下载 {:4.1f} MB", megabytes);
-  return fmt::format("已下载 {:4.1f} KB", kilobytes);
+  if (kilobytes >= 1) return fmt::format("已下载 {:4.1f} KB", kilobytes);
+  return fmt::format("已下载 {:4} B", std::lround(kilobytes * kUnitStep));
 }
 
 }  // namespace gf::launcher

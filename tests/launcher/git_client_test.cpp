@@ -12,6 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace git = platform::git;
+using ::testing::AllOf;
 using ::testing::ContainsRegex;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
@@ -19,7 +20,7 @@ using ::testing::Not;
 
 const Files kFirst = {{"kept", "same"}, {"changed", "1"}, {"old/removed", "1"}};
 const Files kSecond = {{"kept", "same"}, {"changed", "2\r\n"}, {"new/添加", "2"}};
-constexpr const char* kSuccess = R"(net 100% \([0-9]+ kb\)  idx 100%  chk 100%$)";
+constexpr const char* kSuccess = R"(net 100% \([0-9.]+ kb\)  idx 100%  chk 100%$)";
 
 class GitClient : public ::testing::Test {
  protected:
@@ -57,7 +58,7 @@ class GitClient : public ::testing::Test {
 TEST_F(GitClient, UpdatesTrackedFilesAndLeavesTheRest) {
   dir.write("game/untracked", "mine");
   dir.write("game/changed", "edited");
-  EXPECT_THAT(fetch(), ContainsRegex(kSuccess));
+  EXPECT_THAT(fetch(), AllOf(ContainsRegex(kSuccess), HasSubstr("% (0.")));  // below 1 KiB
 
   Files expected = kSecond;
   expected["untracked"] = "mine";
@@ -153,13 +154,17 @@ TEST_F(GitClient, TakesOnlyATrustedCertificateForTheRightName) {
 TEST_F(GitClient, AFailureIsAnErrorLineAndChangesNothing) {
   const TcpListener closed(TcpListener::Start::refusing);
   run_git(game, {"remote", "add", "gone", dir / "gone"});
+  run_git(game, {"remote", "add", "gone_url", "file://" + (dir / "gone").string()});
   run_git(game, {"remote", "add", "down", fmt::format("git://127.0.0.1:{}/", closed.port())});
 
-  const std::pair<git::Command, const char*> cases[] = {
+  const std::pair<git::Command, std::string> cases[] = {
       {{game, "push"}, "unknown command 'push'"},
       {{game / "old", "fetch"}, "holds no repository"},
       {{game, "fetch", "unknown"}, "unknown"},
-      {{game, "fetch", "gone"}, ""},
+      {{game, "fetch", "gone"},
+       fmt::format("the folder {} does not exist$", (dir / "gone").string())},
+      {{game, "fetch", "gone_url"},
+       fmt::format("the folder {} does not exist$", (dir / "gone").string())},
       {{game, "fetch", "down"}, "refused"},
       {{game, "fetch", "origin", "nightly"}, "has no refs/heads/nightly"},
       {{game, "fetch", "origin", "master:\nx"}, "master: x' is no valid reference"},
@@ -199,7 +204,7 @@ TEST_F(GitClient, UndoesACheckoutThatFails) {
                           fmt::format("100644,{},z{}", blob, std::string(300, 'z'))});
   run_git(origin.path(), {"commit", "--message=Unusable"});
 
-  EXPECT_THAT(fetch(), ::testing::AllOf(HasSubstr("libgit error"), Not(ContainsRegex(kSuccess))));
+  EXPECT_THAT(fetch(), AllOf(HasSubstr("libgit error"), Not(ContainsRegex(kSuccess))));
   EXPECT_EQ(files_in(game), kFirst);
   EXPECT_EQ(run_git(game, {"status", "--short"}), "");
   EXPECT_FALSE(git::has_unfinished_checkout(game));

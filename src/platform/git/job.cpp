@@ -8,6 +8,17 @@
 #include "platform/git/client.h"
 
 namespace gf::platform::git {
+namespace {
+
+constexpr std::size_t kKilobyte = 1024;
+
+// Whole kilobytes, but for less than one: those are shown in bytes, so their exact share is given.
+std::string kilobytes_text(std::size_t bytes) {
+  if (bytes >= kKilobyte || bytes == 0) return std::to_string(bytes / kKilobyte);
+  return fmt::format("{}", static_cast<double>(bytes) / kKilobyte);
+}
+
+}  // namespace
 
 bool Job::set_on_network(bool on_network) {
   const std::lock_guard lock(mutex_);
@@ -89,7 +100,7 @@ void Job::flush_progress() {
   if (!std::exchange(has_progress_, false)) return;
   std::string line =
       fmt::format("net {:3}% ({} kb)  idx {:3}%  chk {:3}%", transfer_.received_percent,
-                  transfer_.bytes / 1024, transfer_.indexed_percent, checkout_percent_);
+                  kilobytes_text(transfer_.bytes), transfer_.indexed_percent, checkout_percent_);
   if (line != last_progress_line_) add_line(line);
   last_progress_line_ = std::move(line);
 }

@@ -76,10 +76,21 @@ t.case("the loading screen words the progress", function()
     { { 34, "1572864", nil, 0 }, "34 %", "已下载  1.5 GB" },
     { { 35, "1", nil, 50 }, "50 %", "正在校验本地文件" },
     { { 36, "many", "tips" }, "50 %", "tips" },
+    { { 37, "0.48828125" }, "37 %", "已下载  500 B" },
+    { { 38.0, "0" }, "38 %", "已下载    0 B" },
   } do
     GF.call("update_process_ui", table.unpack(row[1], 1, 4))
     t.equal(shown(), { row[2], row[3] })
   end
+end)
+
+t.case("the loading screen refuses a percent that is no whole number", function()
+  t.frames()
+  local loader = GF.getUI("v_loader").c_loader
+  for _, percent in ipairs { true, "32", 32.5, {} } do
+    t.raises("bad argument #2 to 'setData'", loader.setData, loader, percent, "12")
+  end
+  t.equal(shown(), { false, "正在检查更新" })
 end)
 
 t.case("the small screens build, and the animation takes its first image's size", function()
