@@ -68,6 +68,9 @@ void check_local(State state) {
   } else if (holds_another_game(state)) {
     return;
   }
+  // The game is whole by now, so the copy that it came from can go. A kill before that leaves it
+  // to the next start.
+  gf["RemoveFile"](gf["WritePath"](kArchiveCopy));
   gf["call"]("loader_update");
 }
 

@@ -64,9 +64,12 @@ TEST_F(Launcher, InstallsUpdatesAndPlaysOffline) {
   ship(server->url());
   origin.commit(second);
   EXPECT_THAT(expect_to_play("2", second), Not(HasSubstr("libgit error")));
+  EXPECT_FALSE(fs::exists(dir / "write/z"));  // the copy of the archive that it unpacked
 
   fs::remove(launcher / "image/0001.mcf");  // it is needed only once
+  dir.write("write/z", "left by a launcher that was killed after unpacking");
   EXPECT_THAT(expect_to_play("2", second), HasSubstr("net 100% (0 kb)"));
+  EXPECT_FALSE(fs::exists(dir / "write/z"));
 
   server.reset();
   EXPECT_THAT(expect_to_play("2", second), HasSubstr("libgit error"));
