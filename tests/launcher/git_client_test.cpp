@@ -216,5 +216,30 @@ TEST_F(GitClient, UndoesACheckoutThatFails) {
   EXPECT_EQ(files_in(game), mended);
 }
 
+// Trees that git itself makes but will not check out.
+TEST_F(GitClient, RefusesAHostileTreeAndKeepsTheVersionBefore) {
+  const std::string good = run_git(origin.path(), {"rev-parse", "HEAD"}).substr(0, 40);
+  const std::string blob = run_git(origin.path(), {"rev-parse", "HEAD:kept"}).substr(0, 40);
+  const auto make_tree = [&](const std::string& entries) {
+    return run_tool({"sh", "-c", R"(cd "$0" && printf "$1" | git mktree)", origin.path(), entries})
+        .substr(0, 40);
+  };
+  const std::string inner = make_tree(fmt::format("100644 blob {}\tinner\n", blob));
+
+  for (const char* name : {".git", "..", ".GIT", "GIT~1"}) {
+    const std::string tree =
+        make_tree(fmt::format("040000 tree {}\t{}\n100644 blob {}\tkept\n", inner, name, blob));
+    const std::string commit =
+        run_git(origin.path(), {"commit-tree", tree, "-p", good, "-m", "Hostile"}).substr(0, 40);
+    run_git(origin.path(), {"update-ref", "refs/heads/master", commit});
+    EXPECT_THAT(fetch(), AllOf(HasSubstr("libgit error: the version has a path that cannot be "
+                                         "checked out: '" +
+                                         std::string(name) + "'"),
+                               Not(ContainsRegex(kSuccess))));
+    EXPECT_EQ(files_in(game), kFirst) << name;
+    EXPECT_FALSE(fs::exists(dir / "inner")) << name;
+  }
+}
+
 }  // namespace
 }  // namespace gf::testing

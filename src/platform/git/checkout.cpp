@@ -1,5 +1,8 @@
 #include "platform/git/checkout.h"
 
+#include <fmt/core.h>
+#include <strings.h>
+
 #include <sstream>
 
 #include "platform/files.h"
@@ -32,6 +35,40 @@ void remove_file(const fs::path& folder, fs::path relative) {
     std::error_code stays;
     fs::remove(folder / relative, stays);
     if (stays) return;
+  }
+}
+
+// What the library refuses to put into an index: a name that leads up, or that the file systems
+// of some players take for the repository's own folder.
+bool is_refused(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return true;
+  for (const std::string_view reserved : {".git", "git~1"}) {
+    if (name.size() < reserved.size() ||
+        strncasecmp(name.data(), reserved.data(), reserved.size()) != 0) {
+      continue;
+    }
+    const std::string_view rest = name.substr(reserved.size());
+    if (rest.starts_with('\\') || rest.find_first_not_of(" .") == std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The library refuses such a name only while it reads the tree into the index, and then loses a
+// little memory, at every start that tries the version again. So it is refused here, before
+// anything is touched.
+void refuse_unsafe_names(git_tree* tree) {
+  std::string refused;
+  const auto check = [](const char* root, const git_tree_entry* entry, void* found) {
+    const std::string_view name = git_tree_entry_name(entry);
+    if (!is_refused(name)) return 0;
+    *static_cast<std::string*>(found) = std::string(root).append(name);
+    return -1;
+  };
+  if (git_tree_walk(tree, GIT_TREEWALK_PRE, check, &refused) != 0 && !refused.empty()) {
+    throw std::runtime_error(
+        fmt::format("the version has a path that cannot be checked out: '{}'", refused));
   }
 }
 
@@ -142,6 +179,7 @@ void Checkout::write_missing_files(git_tree* tree) const {
 
 void Checkout::check_out(const git_oid& commit) {
   const Tree tree = tree_of(commit);
+  refuse_unsafe_names(tree);
   std::vector<git_oid> begun = read_journal();
   const std::optional<git_oid> head = resolve("HEAD");
 
