@@ -116,6 +116,22 @@ TEST_F(GitClient, MovesThePlayersFilesAsideWhereTheyAreInTheWay) {
   EXPECT_EQ(files_in(game), expected);
 }
 
+// A changed file is written over in place, but never through a link to it.
+TEST_F(GitClient, WritesChangedFilesButNotThroughLinks) {
+  const std::string first = run_git(game, {"rev-parse", "HEAD"}).substr(0, 40);
+  for (const bool hard : {true, false}) {
+    run_git(game, {"reset", "--hard", "--quiet", first});
+    dir.write("outside", "mine");
+    fs::remove(game / "changed");
+    hard ? fs::create_hard_link(dir / "outside", game / "changed")
+         : fs::create_symlink(dir / "outside", game / "changed");
+    EXPECT_THAT(fetch(), ContainsRegex(kSuccess));
+    EXPECT_EQ(dir.read("outside"), "mine") << hard;
+    EXPECT_EQ(files_in(game), kSecond) << hard;
+    EXPECT_EQ(run_git(game, {"status", "--short"}), "") << hard;
+  }
+}
+
 TEST_F(GitClient, FollowsARemoteWhoseHistoryWasReplaced) {
   const GameOrigin other(kSecond);
   set_remote(other.path());

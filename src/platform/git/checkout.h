@@ -12,10 +12,13 @@
 
 #include "platform/git/job.h"
 #include "platform/git/library.h"
+#include "platform/git/rewriting.h"
 
 namespace gf::platform::git {
 
 std::filesystem::path journal_path(const std::filesystem::path& folder);
+
+class Confinement;
 
 class Checkout {
  public:
@@ -37,14 +40,15 @@ class Checkout {
   std::vector<git_oid> read_journal() const;
   void write_journal(const std::vector<git_oid>& commits) const;
   Diff changes(const std::optional<git_oid>& version, git_tree* wanted) const;
-  void remove_outdated_files(git_diff* changes) const;
-  void write_missing_files(git_tree* tree) const;
+  void replace_outdated_files(git_diff* changes, Confinement& confinement);
+  void write_missing_files(git_tree* tree);
   void check_out(const git_oid& commit);
 
   git_repository* repository_;
   std::filesystem::path folder_;
   std::string branch_;
   Job& job_;
+  std::vector<Rewritten> rewritten_;  // by this checkout, so far
 };
 
 }  // namespace gf::platform::git
