@@ -28,8 +28,8 @@ TEST(LaunchersTexts, AreWhereTheShippingGuideSays) {
       named += *content;
     }
   }
-  for (const char* said : {"正在检查本地文件", "正在检查更新", "更新未能完成", "已下载",
-                           "正在校验本地文件", "0 %", "项目"}) {
+  for (const char* said : {"正在检查本地文件", "安装目录中已有另一个游戏", "正在检查更新",
+                           "更新未能完成", "已下载", "正在校验本地文件", "0 %", "项目"}) {
     EXPECT_NE(named.find(said), std::string::npos) << said;
   }
 }
