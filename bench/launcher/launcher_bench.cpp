@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <memory>
 #include <thread>
 
 #include "harness/targets.h"
@@ -18,33 +20,37 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using Work = std::function<void(const fs::path& game)>;
 
-constexpr int kFiles = 2000;
+constexpr int kUnpacked =
+    2000;  // files in the archive that the unpacking and the pace are timed on
 
 // A shipped game, every file of which has changed since on a server.
 struct Release {
-  Release() {
+  explicit Release(int files) : origin(testing::game_files(files, "first")) {
     origin.pack(archive, server.url());
-    origin.commit(testing::game_files(kFiles, "second"));
+    origin.commit(testing::game_files(files, "second"));
     testing::run_git(origin.path(), {"gc"});
   }
 
-  testing::GameOrigin origin{testing::game_files(kFiles, "first")};
+  testing::GameOrigin origin;
   testing::GitServer server{origin.path(), "git"};
   testing::TempDir folder;
   fs::path archive = folder / "game.zip";
 };
 
-const Release& release() {
-  static const Release made;
-  return made;
+// Made at its first use, once for each number of files.
+const Release& release(int files) {
+  static std::map<int, std::unique_ptr<Release>> made;
+  std::unique_ptr<Release>& release = made[files];
+  if (!release) release = std::make_unique<Release>(files);
+  return *release;
 }
 
-void unpack(const fs::path& game) {
-  launcher::unpack(release().archive, game, "8");
+Work unpack(int files) {
+  return [=](const fs::path& game) { launcher::unpack(release(files).archive, game, "8"); };
 }
 
 void unzip(const fs::path& game) {
-  testing::run_tool({"unzip", "-q", release().archive, "-d", game});
+  testing::run_tool({"unzip", "-q", release(kUnpacked).archive, "-d", game});
 }
 
 void update(const fs::path& game) {
@@ -64,9 +70,9 @@ void update_with_git(const fs::path& game) {
 
 // Times `work` on a new folder. What was written before it is flushed first, so as not to count.
 Measurement on_new_folder(
-    Work work, Work prepare = [](const fs::path&) {}) {
+    int files, Work work, Work prepare = [](const fs::path&) {}) {
   return [=](benchmark::State& timer) {
-    release();
+    release(files);
     const testing::TempDir folders;
     int round = 0;
     for ([[maybe_unused]] auto _ : timer) {
@@ -83,7 +89,7 @@ Measurement on_new_folder(
 // As a share of a frame at 60 a second. The first frame, which unpacks the game, is left out.
 double longest_frame_of_an_update() {
   const testing::TempDir launcher;
-  testing::write_launcher(launcher.path(), release().archive);
+  testing::write_launcher(launcher.path(), release(kUnpacked).archive);
   testing::TestHost test(launcher.path());
   test.run_script("function print() end");
   test.host.start();
@@ -101,10 +107,16 @@ double longest_frame_of_an_update() {
   return longest / kFrame;
 }
 
-const Ratio kUnpacking("launcher: unpacking 2,000 files / unzip", on_new_folder(unpack),
-                       on_new_folder(unzip), 1.5);
-const Ratio kUpdate("launcher: updating 2,000 files / git fetch and git reset --hard",
-                    on_new_folder(update, unpack), on_new_folder(update_with_git, unpack), 1.5);
+const Ratio kUnpacking("launcher: unpacking 2,000 files / unzip",
+                       on_new_folder(kUnpacked, unpack(kUnpacked)), on_new_folder(kUnpacked, unzip),
+                       1.5);
+// Both fetch the same pack over the same loopback server, and write every file anew.
+const Ratio kSmallUpdate("launcher: updating 1,000 files / git fetch and git reset --hard",
+                         on_new_folder(1000, update, unpack(1000)),
+                         on_new_folder(1000, update_with_git, unpack(1000)), 1.15);
+const Ratio kLargeUpdate("launcher: updating 10,000 files / git fetch and git reset --hard",
+                         on_new_folder(10000, update, unpack(10000)),
+                         on_new_folder(10000, update_with_git, unpack(10000)), 1.15);
 const Figure kPace("launcher: longest frame during that update / a sixtieth of a second",
                    longest_frame_of_an_update, 1);
 

@@ -68,6 +68,9 @@ void check_local(State state) {
   } else if (holds_another_game(state)) {
     return;
   }
+  // The game is whole by now, so the copy that it came from can go. A kill before that leaves it
+  // to the next start.
+  gf["RemoveFile"](gf["WritePath"](kArchiveCopy));
   gf["call"]("loader_update");
 }
 
@@ -123,6 +126,8 @@ void on_fetch_progress(State state, std::string_view text) {
   Progress progress{.check_percent = script::Variable(state.value(nil))};
   for (const Value line : gf["string_split"](text, "\n").elements()) {
     state.print(line);
+    // Where a player's file went belongs in the log as well as on the console.
+    if (line.text().starts_with(platform::git::kKeptLine)) gf["Log"]("INFO", line);
     if (reports_progress(line.text())) read_line(state, line.text(), progress);
     gf["call"]("update_process_ui", progress.percent, progress.size, nil,
                progress.check_percent.get());

@@ -2,6 +2,10 @@
 
 #include <fmt/core.h>
 
+#include <cmath>
+
+#include "platform/git/client.h"
+
 namespace gf::launcher {
 namespace {
 
@@ -12,7 +16,8 @@ constexpr double kUnitStep = 1024;
 }  // namespace
 
 bool reports_progress(std::string_view line) {
-  return !line.empty() && line.find("libgit error") == kNotFound;
+  return !line.empty() && line.find("libgit error") == kNotFound &&
+         !line.starts_with(platform::git::kKeptLine);
 }
 
 std::string_view percent_field(std::string_view line, std::string_view key) {
@@ -35,7 +40,8 @@ std::string downloaded_text(double kilobytes) {
   const double megabytes = kilobytes / kUnitStep;
   if (megabytes >= kUnitStep) return fmt::format("已下载 {:4.1f} GB", megabytes / kUnitStep);
   if (kilobytes >= kUnitStep) return fmt::format("已下载 {:4.1f} MB", megabytes);
-  return fmt::format("已下载 {:4.1f} KB", kilobytes);
+  if (kilobytes >= 1) return fmt::format("已下载 {:4.1f} KB", kilobytes);
+  return fmt::format("已下载 {:4} B", std::lround(kilobytes * kUnitStep));
 }
 
 }  // namespace gf::launcher

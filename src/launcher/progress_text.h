@@ -7,7 +7,7 @@
 
 namespace gf::launcher {
 
-// Neither empty nor an error.
+// Neither empty, nor an error, nor a note of a player's file that was moved aside.
 bool reports_progress(std::string_view line);
 
 // The three characters before the first "%" from `key` on; empty when there are none.

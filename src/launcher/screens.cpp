@@ -38,8 +38,9 @@ void find_loading_nodes(State state, Table self) {
   chooser.set("visible", false);
 }
 
-void show_progress(State state, Table self, Value percent, Value size, Value tips,
-                   Value check_percent) {
+// The argument check refuses a percent that is no whole number, rather than show it.
+void show_progress(State state, Table self, std::optional<script::Integer> percent, Value size,
+                   Value tips, Value check_percent) {
   const Value status = self["进度说明"];
   const Value kilobytes = state.to_number(size);
   if (!percent || !kilobytes) {
@@ -50,7 +51,8 @@ void show_progress(State state, Table self, Value percent, Value size, Value tip
   const bool checking = check_percent.value_or(0.0) > 0;
   const Value number = self["当前进度"];
   number.set("visible", true);
-  number.set("text", fmt::format("{} %", (checking ? check_percent : percent).text()));
+  number.set("text",
+             checking ? fmt::format("{} %", check_percent.text()) : fmt::format("{} %", *percent));
   status.set("text", checking ? "正在校验本地文件" : downloaded_text(kilobytes.as<double>()));
 }
 

@@ -12,6 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace git = platform::git;
+using ::testing::AllOf;
 using ::testing::ContainsRegex;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
@@ -19,7 +20,7 @@ using ::testing::Not;
 
 const Files kFirst = {{"kept", "same"}, {"changed", "1"}, {"old/removed", "1"}};
 const Files kSecond = {{"kept", "same"}, {"changed", "2\r\n"}, {"new/添加", "2"}};
-constexpr const char* kSuccess = R"(net 100% \([0-9]+ kb\)  idx 100%  chk 100%$)";
+constexpr const char* kSuccess = R"(net 100% \([0-9.]+ kb\)  idx 100%  chk 100%$)";
 
 class GitClient : public ::testing::Test {
  protected:
@@ -57,7 +58,7 @@ class GitClient : public ::testing::Test {
 TEST_F(GitClient, UpdatesTrackedFilesAndLeavesTheRest) {
   dir.write("game/untracked", "mine");
   dir.write("game/changed", "edited");
-  EXPECT_THAT(fetch(), ContainsRegex(kSuccess));
+  EXPECT_THAT(fetch(), AllOf(ContainsRegex(kSuccess), HasSubstr("% (0.")));  // below 1 KiB
 
   Files expected = kSecond;
   expected["untracked"] = "mine";
@@ -70,6 +71,65 @@ TEST_F(GitClient, UpdatesTrackedFilesAndLeavesTheRest) {
   dir.write("game/kept", "damaged");
   EXPECT_THAT(fetch(), EndsWith("net 100% (0 kb)  idx 100%  chk 100%"));
   EXPECT_EQ(files_in(game), expected);
+}
+
+TEST_F(GitClient, MovesThePlayersFilesAsideWhereTheyAreInTheWay) {
+  const Files with_folder = {{"data/tracked", "1"}, {"saves/slot", "1"}};
+  origin.commit(with_folder);
+  EXPECT_THAT(fetch(), ContainsRegex(kSuccess));
+
+  // Where the new version adds a file, where a folder becomes a file, where a file's folder is
+  // added, and in a folder that the new version removes.
+  const Files players = {
+      {"added", "mine 1"},  {"data/mine.txt", "mine 2"}, {"data/deeper/mine", "mine 3"},
+      {"folder", "mine 4"}, {"saves/mine", "mine 5"},    {"added.kept-by-update", "mine 6"}};
+  for (const auto& [name, content] : players) dir.write("game/" + name, content);
+  fs::create_symlink("/", game / "link");
+  const Files next = {{"added", "2"}, {"data", "2"}, {"folder/inside", "2"}, {"link/x", "2"}};
+  origin.commit(next);
+
+  const std::string news = fetch();
+  EXPECT_THAT(news, ContainsRegex(kSuccess));
+  for (const char* moved :
+       {R"("added" is now "added.kept-by-update-2")", R"("data" is now "data.kept-by-update")",
+        R"("folder" is now "folder.kept-by-update")", R"("link" is now "link.kept-by-update")"}) {
+    EXPECT_THAT(news, HasSubstr(std::string("\nkept: the player's ") + moved)) << news;
+  }
+  Files expected = next;
+  expected.merge(Files{{"added.kept-by-update-2", "mine 1"},
+                       {"data.kept-by-update/mine.txt", "mine 2"},
+                       {"data.kept-by-update/deeper/mine", "mine 3"},
+                       {"folder.kept-by-update", "mine 4"},
+                       {"saves/mine", "mine 5"},
+                       {"added.kept-by-update", "mine 6"}});
+  EXPECT_EQ(files_in(game), expected);
+  EXPECT_EQ(fs::read_symlink(game / "link.kept-by-update"), "/");
+  EXPECT_FALSE(fs::exists(game / "saves/slot"));
+
+  // Back again: the moved files are in nobody's way, and the tracked ones go.
+  origin.commit(with_folder);
+  EXPECT_THAT(fetch(), Not(HasSubstr("kept:")));
+  for (const char* gone : {"added", "data", "folder", "link"}) expected.erase(gone);
+  expected.erase("folder/inside");
+  expected.erase("link/x");
+  expected.merge(Files(with_folder));
+  EXPECT_EQ(files_in(game), expected);
+}
+
+// A changed file is written over in place, but never through a link to it.
+TEST_F(GitClient, WritesChangedFilesButNotThroughLinks) {
+  const std::string first = run_git(game, {"rev-parse", "HEAD"}).substr(0, 40);
+  for (const bool hard : {true, false}) {
+    run_git(game, {"reset", "--hard", "--quiet", first});
+    dir.write("outside", "mine");
+    fs::remove(game / "changed");
+    hard ? fs::create_hard_link(dir / "outside", game / "changed")
+         : fs::create_symlink(dir / "outside", game / "changed");
+    EXPECT_THAT(fetch(), ContainsRegex(kSuccess));
+    EXPECT_EQ(dir.read("outside"), "mine") << hard;
+    EXPECT_EQ(files_in(game), kSecond) << hard;
+    EXPECT_EQ(run_git(game, {"status", "--short"}), "") << hard;
+  }
 }
 
 TEST_F(GitClient, FollowsARemoteWhoseHistoryWasReplaced) {
@@ -110,13 +170,17 @@ TEST_F(GitClient, TakesOnlyATrustedCertificateForTheRightName) {
 TEST_F(GitClient, AFailureIsAnErrorLineAndChangesNothing) {
   const TcpListener closed(TcpListener::Start::refusing);
   run_git(game, {"remote", "add", "gone", dir / "gone"});
+  run_git(game, {"remote", "add", "gone_url", "file://" + (dir / "gone").string()});
   run_git(game, {"remote", "add", "down", fmt::format("git://127.0.0.1:{}/", closed.port())});
 
-  const std::pair<git::Command, const char*> cases[] = {
+  const std::pair<git::Command, std::string> cases[] = {
       {{game, "push"}, "unknown command 'push'"},
       {{game / "old", "fetch"}, "holds no repository"},
       {{game, "fetch", "unknown"}, "unknown"},
-      {{game, "fetch", "gone"}, ""},
+      {{game, "fetch", "gone"},
+       fmt::format("the folder {} does not exist$", (dir / "gone").string())},
+      {{game, "fetch", "gone_url"},
+       fmt::format("the folder {} does not exist$", (dir / "gone").string())},
       {{game, "fetch", "down"}, "refused"},
       {{game, "fetch", "origin", "nightly"}, "has no refs/heads/nightly"},
       {{game, "fetch", "origin", "master:\nx"}, "master: x' is no valid reference"},
@@ -156,7 +220,7 @@ TEST_F(GitClient, UndoesACheckoutThatFails) {
                           fmt::format("100644,{},z{}", blob, std::string(300, 'z'))});
   run_git(origin.path(), {"commit", "--message=Unusable"});
 
-  EXPECT_THAT(fetch(), ::testing::AllOf(HasSubstr("libgit error"), Not(ContainsRegex(kSuccess))));
+  EXPECT_THAT(fetch(), AllOf(HasSubstr("libgit error"), Not(ContainsRegex(kSuccess))));
   EXPECT_EQ(files_in(game), kFirst);
   EXPECT_EQ(run_git(game, {"status", "--short"}), "");
   EXPECT_FALSE(git::has_unfinished_checkout(game));
@@ -166,6 +230,31 @@ TEST_F(GitClient, UndoesACheckoutThatFails) {
   origin.commit(mended);
   EXPECT_THAT(fetch(), ContainsRegex(kSuccess));
   EXPECT_EQ(files_in(game), mended);
+}
+
+// Trees that git itself makes but will not check out.
+TEST_F(GitClient, RefusesAHostileTreeAndKeepsTheVersionBefore) {
+  const std::string good = run_git(origin.path(), {"rev-parse", "HEAD"}).substr(0, 40);
+  const std::string blob = run_git(origin.path(), {"rev-parse", "HEAD:kept"}).substr(0, 40);
+  const auto make_tree = [&](const std::string& entries) {
+    return run_tool({"sh", "-c", R"(cd "$0" && printf "$1" | git mktree)", origin.path(), entries})
+        .substr(0, 40);
+  };
+  const std::string inner = make_tree(fmt::format("100644 blob {}\tinner\n", blob));
+
+  for (const char* name : {".git", "..", ".GIT", "GIT~1"}) {
+    const std::string tree =
+        make_tree(fmt::format("040000 tree {}\t{}\n100644 blob {}\tkept\n", inner, name, blob));
+    const std::string commit =
+        run_git(origin.path(), {"commit-tree", tree, "-p", good, "-m", "Hostile"}).substr(0, 40);
+    run_git(origin.path(), {"update-ref", "refs/heads/master", commit});
+    EXPECT_THAT(fetch(), AllOf(HasSubstr("libgit error: the version has a path that cannot be "
+                                         "checked out: '" +
+                                         std::string(name) + "'"),
+                               Not(ContainsRegex(kSuccess))));
+    EXPECT_EQ(files_in(game), kFirst) << name;
+    EXPECT_FALSE(fs::exists(dir / "inner")) << name;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
+#include <set>
+#include <thread>
+
 #include "launcher/game_origin.h"
 #include "launcher/git_server.h"
 #include "support/locations.h"
@@ -61,9 +64,12 @@ TEST_F(Launcher, InstallsUpdatesAndPlaysOffline) {
   ship(server->url());
   origin.commit(second);
   EXPECT_THAT(expect_to_play("2", second), Not(HasSubstr("libgit error")));
+  EXPECT_FALSE(fs::exists(dir / "write/z"));  // the copy of the archive that it unpacked
 
   fs::remove(launcher / "image/0001.mcf");  // it is needed only once
+  dir.write("write/z", "left by a launcher that was killed after unpacking");
   EXPECT_THAT(expect_to_play("2", second), HasSubstr("net 100% (0 kb)"));
+  EXPECT_FALSE(fs::exists(dir / "write/z"));
 
   server.reset();
   EXPECT_THAT(expect_to_play("2", second), HasSubstr("libgit error"));
@@ -130,6 +136,37 @@ TEST_F(Launcher, CompletesAKilledCheckoutOfflineDespiteStaleLocks) {
     dir.write(fmt::format("write/vqmt/.git/{}.lock", lock), "");
   }
   fs::remove_all(origin.path() / ".git");
+  expect_to_play("2", next);
+}
+
+TEST_F(Launcher, KeepsThePlayersFilesThroughKillsAndStartsTheUpdate) {
+  Files old_version = first, next = second;
+  old_version["assets/tracked"] = "1";
+  next["assets"] = next["added"] = next["early"] = next["late"] = "2";
+  origin.commit(old_version);
+  ship(origin.path());
+  expect_to_play("1", old_version);
+  const Files players = {{"assets/mine", "mine 1"}, {"added", "mine 2"}};
+  for (const auto& [name, content] : players) dir.write("write/vqmt/" + name, content);
+
+  const auto expect_players_files = [&] {
+    std::multiset<std::string> contents;
+    for (const auto& [name, content] : files_in(game)) contents.insert(content);
+    for (const auto& [name, content] : players) EXPECT_TRUE(contents.contains(content)) << name;
+  };
+  origin.commit(next);
+  kill_while_writing("late", "early");
+  expect_players_files();
+  for (int delay = 0; delay < 2000; delay += 25) {
+    Process process(command());
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    const bool started = process.kill().out.find("playing") != std::string::npos;
+    expect_players_files();
+    if (started) break;
+  }
+
+  next["assets.kept-by-update/mine"] = "mine 1";
+  next["added.kept-by-update"] = "mine 2";
   expect_to_play("2", next);
 }
 

@@ -1,32 +1,22 @@
 #include "platform/git/checkout.h"
 
+#include <fmt/core.h>
+#include <strings.h>
+
+#include <set>
 #include <sstream>
 
 #include "platform/files.h"
+#include "platform/git/players_files.h"
+#include "platform/git/rewriting.h"
 
 namespace gf::platform::git {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A commit's paths come from the remote, and links among them may lead anywhere.
-bool lies_within(const fs::path& folder, const fs::path& relative) {
-  fs::path path = folder;
-  for (const fs::path& component : relative) {
-    std::error_code missing;
-    const bool in_real_folder =
-        path == folder || fs::is_directory(fs::symlink_status(path, missing));
-    if (!in_real_folder || component.has_root_path() || component == ".." || component == ".git") {
-      return false;
-    }
-    path /= component;
-  }
-  return true;
-}
-
 // Together with the folders that this leaves empty.
 void remove_file(const fs::path& folder, fs::path relative) {
-  if (!lies_within(folder, relative)) return;
   for (; !relative.empty(); relative = relative.parent_path()) {
     std::error_code stays;
     fs::remove(folder / relative, stays);
@@ -34,7 +24,70 @@ void remove_file(const fs::path& folder, fs::path relative) {
   }
 }
 
+bool is_plain_file(std::uint16_t mode) {
+  return mode == GIT_FILEMODE_BLOB || mode == GIT_FILEMODE_BLOB_EXECUTABLE;
+}
+
+// What the library refuses to put into an index: a name that leads up, or that the file systems
+// of some players take for the repository's own folder.
+bool is_refused(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return true;
+  for (const std::string_view reserved : {".git", "git~1"}) {
+    if (name.size() < reserved.size() ||
+        strncasecmp(name.data(), reserved.data(), reserved.size()) != 0) {
+      continue;
+    }
+    const std::string_view rest = name.substr(reserved.size());
+    if (rest.starts_with('\\') || rest.find_first_not_of(" .") == std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The library refuses such a name only while it reads the tree into the index, and then loses a
+// little memory, at every start that tries the version again. So it is refused here, before
+// anything is touched.
+void refuse_unsafe_names(git_tree* tree) {
+  std::string refused;
+  const auto check = [](const char* root, const git_tree_entry* entry, void* found) {
+    const std::string_view name = git_tree_entry_name(entry);
+    if (!is_refused(name)) return 0;
+    *static_cast<std::string*>(found) = std::string(root).append(name);
+    return -1;
+  };
+  if (git_tree_walk(tree, GIT_TREEWALK_PRE, check, &refused) != 0 && !refused.empty()) {
+    throw std::runtime_error(
+        fmt::format("the version has a path that cannot be checked out: '{}'", refused));
+  }
+}
+
 }  // namespace
+
+// A commit's paths come from the remote, and links among them may lead anywhere. The folders that
+// are found to be real are remembered, since changed files share them.
+class Confinement {
+ public:
+  explicit Confinement(fs::path folder) : folder_(std::move(folder)) {}
+
+  bool holds(const fs::path& relative) {
+    fs::path path;
+    for (const fs::path& component : relative) {
+      if (!path.empty() && !real_folders_.contains(path)) {
+        std::error_code missing;
+        if (!fs::is_directory(fs::symlink_status(folder_ / path, missing))) return false;
+        real_folders_.insert(path);
+      }
+      if (component.has_root_path() || component == ".." || component == ".git") return false;
+      path /= component;
+    }
+    return true;
+  }
+
+ private:
+  fs::path folder_;
+  std::set<fs::path> real_folders_;
+};
 
 fs::path journal_path(const fs::path& folder) {
   return folder / ".git/UNFINISHED_CHECKOUT";
@@ -106,44 +159,86 @@ void Checkout::write_journal(const std::vector<git_oid>& commits) const {
   replace_file(journal_path(folder_), text);
 }
 
-void Checkout::remove_outdated_files(const git_oid& version, git_tree* wanted) const {
-  const Diff changes(git_diff_tree_to_tree, repository_, tree_of(version), wanted, nullptr);
+Diff Checkout::changes(const std::optional<git_oid>& version, git_tree* wanted) const {
+  if (!version) return Diff(git_diff_tree_to_tree, repository_, nullptr, wanted, nullptr);
+  return Diff(git_diff_tree_to_tree, repository_, tree_of(*version), wanted, nullptr);
+}
+
+// A file that both versions have, and of the same kind, is written over. What is in the way of
+// that, and every other file of the old version, is removed for the library to write.
+void Checkout::replace_outdated_files(git_diff* changes, Confinement& confinement) {
   for (std::size_t i = 0; i < git_diff_num_deltas(changes); ++i) {
     const git_diff_delta& change = *git_diff_get_delta(changes, i);
-    if (change.status != GIT_DELTA_ADDED) remove_file(folder_, change.old_file.path);
+    if (change.status == GIT_DELTA_ADDED || !confinement.holds(change.old_file.path)) continue;
+    const bool can_rewrite = change.status == GIT_DELTA_MODIFIED &&
+                             is_plain_file(change.old_file.mode) &&
+                             change.new_file.mode == change.old_file.mode;
+    if (can_rewrite) {
+      const std::optional<struct stat> written =
+          rewrite_in_place(repository_, folder_ / change.new_file.path, change.new_file.id);
+      if (written) {
+        rewritten_.push_back({change.new_file.path, change.new_file.id, *written});
+        job_.report_checkout(percent_of(rewritten_.size(), git_diff_num_deltas(changes)));
+        continue;
+      }
+    }
+    remove_file(folder_, change.old_file.path);
   }
 }
 
 // With the tree as its own baseline, all that the library does is write what is missing or damaged.
 // Given the old version as baseline, it can delete a file that an interrupted run put in place of a
 // folder, and it reads and hashes every file that it is about to overwrite.
-void Checkout::write_missing_files(git_tree* tree) const {
+void Checkout::write_missing_files(git_tree* tree) {
   const Index index(git_repository_index, repository_);
   check(git_index_read_tree(index, tree));
+  // The index must not call a file the new version's before its bytes are sure to last: a file
+  // that lost them when the machine stopped would keep its new size and time, and pass for whole.
+  if (!rewritten_.empty()) flush_file_system(folder_);
+  for (const Rewritten& file : rewritten_) record_in_index(index, file);
   check(git_index_write(index));
 
+  struct Progress {
+    Job& job;
+    std::size_t rewritten;
+  } progress{job_, rewritten_.size()};
   git_checkout_options options;
   check(git_checkout_options_init(&options, GIT_CHECKOUT_OPTIONS_VERSION));
   options.checkout_strategy = GIT_CHECKOUT_FORCE;
   options.baseline = tree;
   options.disable_filters =
       1;  // a game gets the committed bytes, whatever the player's git prefers
-  options.progress_payload = &job_;
-  options.progress_cb = [](const char* /*path*/, std::size_t done, std::size_t total, void* job) {
-    static_cast<Job*>(job)->report_checkout(percent_of(done, total));
+  options.progress_payload = &progress;
+  options.progress_cb = [](const char* /*path*/, std::size_t done, std::size_t total, void* to) {
+    const Progress& so_far = *static_cast<Progress*>(to);
+    so_far.job.report_checkout(percent_of(so_far.rewritten + done, so_far.rewritten + total));
   };
   check(git_checkout_tree(repository_, reinterpret_cast<git_object*>(tree), &options));
 }
 
 void Checkout::check_out(const git_oid& commit) {
   const Tree tree = tree_of(commit);
+  refuse_unsafe_names(tree);
   std::vector<git_oid> begun = read_journal();
+  const std::optional<git_oid> head = resolve("HEAD");
+
+  // The folder holds files of these versions, and the player's.
+  std::vector<Tree> versions;
+  if (head) versions.push_back(tree_of(*head));
+  for (const git_oid& version : begun) versions.push_back(tree_of(version));
+  const Diff from_head = changes(head, tree);
+  PlayersFiles players(folder_, {versions.begin(), versions.end()}, tree, from_head, job_);
+  players.move_files_aside();
+
   std::erase_if(begun, [&](const git_oid& other) { return git_oid_equal(&other, &commit) != 0; });
   begun.push_back(commit);
   write_journal(begun);
 
-  if (const std::optional<git_oid> head = resolve("HEAD")) remove_outdated_files(*head, tree);
-  for (const git_oid& version : begun) remove_outdated_files(version, tree);
+  rewritten_.clear();
+  Confinement confinement(folder_);
+  replace_outdated_files(from_head, confinement);
+  for (const git_oid& version : begun) replace_outdated_files(changes(version, tree), confinement);
+  players.move_folders_aside();
   write_missing_files(tree);
   const Reference moved(git_reference_create, repository_, branch_.c_str(), &commit, 1, "update");
   check(git_repository_set_head(repository_, branch_.c_str()));

@@ -12,10 +12,13 @@
 
 #include "platform/git/job.h"
 #include "platform/git/library.h"
+#include "platform/git/rewriting.h"
 
 namespace gf::platform::git {
 
 std::filesystem::path journal_path(const std::filesystem::path& folder);
+
+class Confinement;
 
 class Checkout {
  public:
@@ -26,8 +29,8 @@ class Checkout {
   // fetched into the reference `tracking`.
   void resume(const std::string& tracking);
 
-  // Makes the tracked files those of the commit, and leaves untracked ones alone. When that fails,
-  // it tries to go back to the version before.
+  // Makes the tracked files those of the commit. Untracked ones are left alone, or moved aside
+  // where they are in the way. When that fails, it tries to go back to the version before.
   void switch_to(const git_oid& commit);
 
  private:
@@ -36,14 +39,16 @@ class Checkout {
   bool files_match(const git_oid& commit) const;
   std::vector<git_oid> read_journal() const;
   void write_journal(const std::vector<git_oid>& commits) const;
-  void remove_outdated_files(const git_oid& version, git_tree* wanted) const;
-  void write_missing_files(git_tree* tree) const;
+  Diff changes(const std::optional<git_oid>& version, git_tree* wanted) const;
+  void replace_outdated_files(git_diff* changes, Confinement& confinement);
+  void write_missing_files(git_tree* tree);
   void check_out(const git_oid& commit);
 
   git_repository* repository_;
   std::filesystem::path folder_;
   std::string branch_;
   Job& job_;
+  std::vector<Rewritten> rewritten_;  // by this checkout, so far
 };
 
 }  // namespace gf::platform::git

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/file_descriptor.h"
@@ -13,6 +14,9 @@ namespace gf::platform::git {
 
 class Job;
 
+// The start of a line that says where a file of the player's was moved.
+inline constexpr std::string_view kKeptLine = "kept: ";
+
 struct Command {
   std::filesystem::path folder;
   std::string name;  // only "fetch": fetches the branch from the remote, then checks it out
@@ -20,8 +24,9 @@ struct Command {
   std::string branch = "master";
 };
 
-// Runs one command at a time on a thread of its own. Its news are lines of two forms:
+// Runs one command at a time on a thread of its own. Its news are lines of three forms:
 //   net  45% (1234 kb)  idx  20%  chk   0%
+//   kept: the player's "data" is now "data.kept-by-update"
 //   libgit error: ...
 class Client {
  public:

@@ -5,7 +5,20 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/git/client.h"
+
 namespace gf::platform::git {
+namespace {
+
+constexpr std::size_t kKilobyte = 1024;
+
+// Whole kilobytes, but for less than one: those are shown in bytes, so their exact share is given.
+std::string kilobytes_text(std::size_t bytes) {
+  if (bytes >= kKilobyte || bytes == 0) return std::to_string(bytes / kKilobyte);
+  return fmt::format("{}", static_cast<double>(bytes) / kKilobyte);
+}
+
+}  // namespace
 
 bool Job::set_on_network(bool on_network) {
   const std::lock_guard lock(mutex_);
@@ -40,9 +53,17 @@ void Job::report_success() {
   has_progress_ = true;
 }
 
+void Job::report_kept(std::string_view path, std::string_view kept) {
+  add_message(kKeptLine, fmt::format("the player's \"{}\" is now \"{}\"", path, kept));
+}
+
 void Job::report_error(std::string_view message) {
+  add_message("libgit error: ", message);
+}
+
+void Job::add_message(std::string_view kind, std::string_view message) {
   // A remote can put anything into the message, which must stay one harmless line.
-  std::string line = fmt::format("libgit error: {}", message);
+  std::string line = fmt::format("{}{}", kind, message);
   std::replace_if(
       line.begin(), line.end(), [](unsigned char c) { return c < ' '; }, ' ');
 
@@ -79,7 +100,7 @@ void Job::flush_progress() {
   if (!std::exchange(has_progress_, false)) return;
   std::string line =
       fmt::format("net {:3}% ({} kb)  idx {:3}%  chk {:3}%", transfer_.received_percent,
-                  transfer_.bytes / 1024, transfer_.indexed_percent, checkout_percent_);
+                  kilobytes_text(transfer_.bytes), transfer_.indexed_percent, checkout_percent_);
   if (line != last_progress_line_) add_line(line);
   last_progress_line_ = std::move(line);
 }

@@ -26,6 +26,8 @@ class Job {
   [[nodiscard]] bool note_activity();
   void report_transfer(const Transfer& transfer);
   void report_checkout(int percent);
+  // A file or folder of the player's that was in the way, and where it is now.
+  void report_kept(std::string_view path, std::string_view kept);
   void report_success();
   void report_error(std::string_view message);
   void finish();
@@ -43,6 +45,7 @@ class Job {
  private:
   void flush_progress();
   void add_line(std::string_view line);
+  void add_message(std::string_view kind, std::string_view message);
 
   std::mutex mutex_;
   bool on_network_ = false;

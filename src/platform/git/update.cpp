@@ -48,10 +48,26 @@ git_fetch_options fetch_options(Job& job) {
   return options;
 }
 
+// The library takes a local path that is not there for a URL of an unknown kind, and says so.
+void check_local_origin(git_remote* remote) {
+  std::string_view url = git_remote_url(remote);
+  const bool is_file_url = url.starts_with("file://");
+  if (is_file_url) url.remove_prefix(sizeof "file://" - 1);
+  const std::size_t colon = url.find(':');
+  const bool names_a_host = colon != std::string_view::npos && url.find('/') > colon;
+  if (!is_file_url && (url.find("://") != std::string_view::npos || names_a_host)) return;
+
+  std::error_code unreadable;
+  if (!fs::exists(fs::path(url), unreadable)) {
+    throw std::runtime_error(fmt::format("the folder {} does not exist", url));
+  }
+}
+
 // Adds objects to the repository and changes nothing else. Answers the branch's commit.
 git_oid download(git_repository* repository, const std::string& remote_name, std::string branch,
                  Job& job) {
   const Remote remote(git_remote_lookup, repository, remote_name.c_str());
+  check_local_origin(remote);
   char* wanted = branch.data();
   const git_strarray refspecs{&wanted, 1};
   const git_fetch_options options = fetch_options(job);

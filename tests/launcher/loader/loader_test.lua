@@ -49,12 +49,15 @@ t.case("format_percent reads the three characters before the sign", function()
 end)
 
 t.case("every line gives one call, with the values that its text has given so far", function()
-  local calls = record_progress()
-  GF.api.git_fetch_cb(
-    "libgit error: net  99%\nnet  45% (1 234 kb) idx  20% chk   0%\n\nchk  50%\nkb (")
+  local calls, logged = record_progress(), {}
+  function GF.Log(...) table.insert(logged, { ... }) end
+  GF.api.git_fetch_cb("libgit error: net  99%\nnet  45% (1 234 kb) idx  20% chk   0%\n\n" ..
+    "kept: the player's \"a (1 kb)\" is now \"a (1 kb).kept-by-update\"\nchk  50%\nkb (")
   t.equal(calls, {
-    {}, { 32, "1234", nil, 0 }, { 32, "1234", nil, 0 }, { 0, "1234", nil, 50 }, { 0, "", nil, 0 },
+    {}, { 32, "1234", nil, 0 }, { 32, "1234", nil, 0 }, { 32, "1234", nil, 0 }, { 0, "1234", nil, 50 },
+    { 0, "", nil, 0 },
   })
+  t.equal(logged, { { "INFO", "kept: the player's \"a (1 kb)\" is now \"a (1 kb).kept-by-update\"" } })
   t.equal(t.pending_restart(), nil)
 
   git_state = "idle"
@@ -73,10 +76,21 @@ t.case("the loading screen words the progress", function()
     { { 34, "1572864", nil, 0 }, "34 %", "已下载  1.5 GB" },
     { { 35, "1", nil, 50 }, "50 %", "正在校验本地文件" },
     { { 36, "many", "tips" }, "50 %", "tips" },
+    { { 37, "0.48828125" }, "37 %", "已下载  500 B" },
+    { { 38.0, "0" }, "38 %", "已下载    0 B" },
   } do
     GF.call("update_process_ui", table.unpack(row[1], 1, 4))
     t.equal(shown(), { row[2], row[3] })
   end
+end)
+
+t.case("the loading screen refuses a percent that is no whole number", function()
+  t.frames()
+  local loader = GF.getUI("v_loader").c_loader
+  for _, percent in ipairs { true, "32", 32.5, {} } do
+    t.raises("bad argument #2 to 'setData'", loader.setData, loader, percent, "12")
+  end
+  t.equal(shown(), { false, "正在检查更新" })
 end)
 
 t.case("the small screens build, and the animation takes its first image's size", function()
