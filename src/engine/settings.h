@@ -14,6 +14,9 @@ script::Value setting(script::State state, const char* name);
 // in the write path.
 std::string game_name(script::State state);
 
+// The setting `title`: what the window is titled while the project runs.
+std::string window_title(script::State state);
+
 // The value of the project's optional module `key.name`, or an empty table. It is looked for once.
 script::Value optional_module(script::State state, const script::RegistryKey& key);
 

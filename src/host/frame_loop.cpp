@@ -15,6 +15,7 @@ FrameLoop::FrameLoop(Host& host, const Options& options) : host_(host), options_
 void FrameLoop::run() {
   if (options_.screenshot) host_.call_before_exit([this] { write_screenshot(); });
   host_.start();
+  show_title();
   if (options_.frames == 0) return write_screenshot();
 
   for (std::int64_t frames_run = 0; frames_run != options_.frames;) {
@@ -42,9 +43,17 @@ void FrameLoop::write_screenshot() {
   if (options_.screenshot) screen_->write_screenshot(host_.session(), *options_.screenshot);
 }
 
+// Read also without a window, so that a title that is not fit shows in any run.
+void FrameLoop::show_title() {
+  const std::string title = host_.session().window_title();
+  if (screen_) screen_->set_title(title);
+}
+
 void FrameLoop::restart_if_requested() {
-  if (screen_ && host_.pending_restart()) screen_->forget_session();
+  if (!host_.pending_restart()) return;
+  if (screen_) screen_->forget_session();
   host_.restart_if_requested();
+  show_title();
 }
 
 }  // namespace gf::host

@@ -21,6 +21,7 @@ class FrameLoop {
   bool in_window() const { return !options_.headless; }
   void look_up_images();
   void write_screenshot();
+  void show_title();
   void restart_if_requested();
 
   Host& host_;

@@ -25,6 +25,8 @@ class Screen {
 
   void write_screenshot(Session& session, const std::filesystem::path& file);
 
+  void set_title(const std::string& title) { window_.set_title(title); }
+
   // Must be called before the session that was drawn ends.
   void forget_session();
 

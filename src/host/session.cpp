@@ -2,6 +2,7 @@
 
 #include "core/modules.h"
 #include "debugger/modules.h"
+#include "engine/settings.h"
 #include "launcher/modules.h"
 #include "net/modules.h"
 #include "profile/modules.h"
@@ -64,6 +65,12 @@ void Session::run_start_up_scripts() {
       script::load_script(state, engine_.folders().project, script)();
     }
   });
+}
+
+std::string Session::window_title() {
+  std::string title;
+  vm_.run([&](script::State state) { title = engine::window_title(state); });
+  return title;
 }
 
 void Session::run_frame() {

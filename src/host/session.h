@@ -19,6 +19,9 @@ class Session {
   void run_start_up_scripts();
   void run_frame();
 
+  // From the project's settings. Throws script::Error when they are not fit.
+  std::string window_title();
+
   engine::Engine& engine() { return engine_; }
   script::Vm& vm() { return vm_; }
 

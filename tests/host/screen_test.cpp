@@ -109,6 +109,38 @@ TEST_F(ScreenTest, AFrameListPlaysFromWhenItIsAssigned) {
   EXPECT_EQ(picture.at(740, 360), kRed);
 }
 
+// A studio's game bears its own name, and a project that names none is "GF" again after a restart.
+TEST_F(ScreenTest, TheWindowBearsTheTitleOfTheProjectThatRuns) {
+  const VirtualDisplay display;
+  dir.write("game/script/settings.lua", "return { title = '江湖 Story' }");
+  const std::filesystem::path game =
+      dir.write_project("game", fmt::format(R"(
+    local engine = require "engine"
+    print "game"
+    engine.SetMainloop(function()
+      if io.open([[{}]]) then engine.Restart(nil, [[{}]]) end
+    end))",
+                                            (dir / "go").string(), (dir / "plain").string()));
+  dir.write_project("plain", R"(print "plain" require("engine").SetMainloop(function() end))");
+  const auto titled = [&](const char* title) {
+    return eventually([&] { return display.window_title() == title; }, std::chrono::seconds(10));
+  };
+
+  Process shown(command_for(game), display.environment());
+  ASSERT_TRUE(shown.wait_for_output("game\n"));
+  EXPECT_TRUE(titled("江湖 Story")) << display.window_title();
+  dir.write("go", "");
+  ASSERT_TRUE(shown.wait_for_output("plain\n")) << shown.output();
+  EXPECT_TRUE(titled("GF")) << display.window_title();
+  display.ask_window_to_close();
+  EXPECT_EQ(shown.wait().status, 0);
+
+  dir.write("game/script/settings.lua", "return { title = 7 }");
+  const Finished unfit = Process(gf_command(game, dir / "write", {"--frames", "1"})).wait();
+  EXPECT_EQ(unfit.status, 1);
+  EXPECT_THAT(unfit.err, HasSubstr("`title` of the module 'settings' must be a text"));
+}
+
 TEST_F(ScreenTest, AScreenshotThatCannotBeWrittenIsAFailure) {
   for (const char* script : {"", "pcall(os.exit, 0)"}) {
     const Finished result = Process(gf_command(dir.write_project("game", script), dir / "write",

@@ -220,6 +220,47 @@ TEST_F(SaveProcesses, AProgramWaitingInAPresentationTwinLoadsInAFreshProcess) {
               ElementsAre("true", "shown x", "after"));
 }
 
+// The save system triggers its events from inside the program that loads or deletes, so they reach
+// the listeners there. One that waits must neither stop that program nor be lost.
+TEST_F(SaveProcesses, ALoadOrADeleteGoesOnThoughAListenerWaits) {
+  const std::string listeners = R"(
+    function GF.api.heard(...)
+      local name = GF.event_name()
+      say("heard", name, ...)
+      GF.wait1 "go"
+      say("resumed", name)
+    end
+    function GF.api.story() GF.wait1 "replayed" GF.PrepareSave() end
+    function GF.api.load_game() say("loaded", tostring(GF.Load(SCENARIO, 1))) end
+    function GF.api.delete_all() GF.FullDeleteSave(1) say("deleted", #GF.GetSlotList(1)) end
+  )";
+  run(listeners + R"(
+    for _, name in ipairs { "loaded", "saved", "所有动画播放结束", "replayed", "save_delete" } do
+      GF.addListener("heard", name)
+    end
+    GF.start_program "story"
+    GF.main(0)
+    GF.Save(1))");
+
+  const Lines seen = run(listeners + R"(
+    GF.mainThreadEventList = { { "replayed", 7 }, { "next" }, { "系统_计数式战斗前存档请求" } }
+    GF.start_program "load_game"
+    GF.main(0)
+    GF.start_program "delete_all"
+    GF.main(0)
+    send "go")");
+  // The replay runs frames, and the one after the program's PrepareSave answers it with "saved".
+  ASSERT_EQ(seen.size(), 14);
+  EXPECT_THAT(
+      Lines(seen.begin(), seen.begin() + 8),
+      ElementsAre("heard loaded 1", "heard saved 1", "heard 所有动画播放结束", "heard replayed 7",
+                  "heard saved", "loaded true", "heard save_delete 1", "deleted 0"));
+  EXPECT_THAT(Lines(seen.begin() + 8, seen.end()),
+              ::testing::UnorderedElementsAre("resumed loaded", "resumed saved", "resumed saved",
+                                              "resumed 所有动画播放结束", "resumed replayed",
+                                              "resumed save_delete"));
+}
+
 TEST_F(SaveProcesses, RecordsComeBackInTheNewLayout) {
   run(R"(hero().hp, hero().school = 11, GF.QueryName(SCHOOL)
          GF.createNewInst(FRIEND).hp = 21

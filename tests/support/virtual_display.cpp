@@ -56,6 +56,18 @@ void VirtualDisplay::ask_window_to_close() const {
   XSync(connection_, False);
 }
 
+// Window managers prefer the UTF-8 name that newer clients set.
+std::string VirtualDisplay::window_title() const {
+  XTextProperty name{};
+  if (XGetTextProperty(connection_, window(), &name,
+                       XInternAtom(connection_, "_NET_WM_NAME", False)) == 0) {
+    return "";
+  }
+  std::string title(reinterpret_cast<const char*>(name.value), name.nitems);
+  XFree(name.value);
+  return title;
+}
+
 std::uint32_t VirtualDisplay::color_at(int x, int y) const {
   return picture({x, y, 1, 1}).front();
 }

@@ -26,6 +26,7 @@ class VirtualDisplay {
   void place_window(int width, int height) const;  // in the top-left corner, with the keyboard
   void ask_window_to_close() const;
 
+  std::string window_title() const;            // as a window manager shows it
   std::uint32_t color_at(int x, int y) const;  // 0xRRGGBB
 
   struct Area {

@@ -91,6 +91,10 @@ PixelSize Window::size_in_points() const {
   return size;
 }
 
+void Window::set_title(const std::string& title) {
+  SDL_SetWindowTitle(window_.get(), title.c_str());
+}
+
 void Window::show_frame() {
   SDL_GL_SwapWindow(window_.get());
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/device/sdl_subsystem.h"
 #include "engine/display/transform.h"
@@ -23,6 +24,7 @@ class Window {
   PixelSize size_in_pixels() const;
   PixelSize size_in_points() const;
 
+  void set_title(const std::string& title);
   void show_frame();
   int frames_a_second() const;  // the most that are worth showing
 

@@ -2,6 +2,7 @@
 #include "save/slots/autosave.h"
 
 #include "core/framework.h"
+#include "core/programs/apart.h"
 #include "save/bindings.h"
 #include "save/slots/slot_file.h"
 
@@ -52,21 +53,23 @@ std::optional<std::string> try_saving(Table gf, bool verified = false) {
 }
 
 // A program may be waiting for `saved`, and so it comes whatever became of the save. After a failed
-// one it carries false and the reason.
+// one it carries false and the reason. The frames that a replay runs run inside the program that
+// loads, where a listener of it may wait.
 void take_prepared_save(Table gf) {
+  const State state = gf.state();
   const bool is_allowed = gf["GetCanSave"]() && !gf["call"]("动画是否正在播放");
   if (!is_allowed) {
-    gf["trig_event"]("saved");
+    core::trigger_apart(state, "saved");
     return;
   }
   gf["log"]("save start");
   if (const auto failure = try_saving(gf)) {
     gf["errorLog"](fmt::format("Error! A save to {} failed, and the earlier ones are kept: {}",
                                save_folder(gf), *failure));
-    gf["trig_event"]("saved", false, *failure);
+    core::trigger_apart(state, "saved", false, *failure);
     return;
   }
-  gf["trig_event"]("saved");
+  core::trigger_apart(state, "saved");
   gf["log"]("save over");
 }
 

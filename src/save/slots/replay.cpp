@@ -1,6 +1,7 @@
 // After a load, takes the game again through the events that it logged since that save, up to the
 // last request for a save before a battle. It runs frames of its own to have each one dealt with.
 #include "core/framework.h"
+#include "core/programs/apart.h"
 #include "save/bindings.h"
 #include "save/files.h"
 #include "save/slots/slot_file.h"
@@ -45,7 +46,7 @@ void trigger(Table gf, Integer position, Table entry) {
     const Value record = logged[i].is_number() ? gf["QueryName"](logged[i]) : logged[i];
     event.set(i + 1, record ? record : logged[i]);
   }
-  gf["trig_event"](event.unpack(1, size));
+  core::trigger_apart(gf.state(), event.unpack(1, size));  // a listener of it may wait
 }
 
 void wait_until_settled(Table gf, Integer position, Integer& time) {

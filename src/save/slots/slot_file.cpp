@@ -2,6 +2,7 @@
 
 #include "core/actions/timers.h"
 #include "core/framework.h"
+#include "core/programs/apart.h"
 #include "persist/persist.h"
 #include "save/bindings.h"
 #include "save/files.h"
@@ -187,10 +188,12 @@ bool load_file(State state, Value name) {
   gf["InitSaveInfo"]();
   gf["ClearEventQueue"]();
   const Value index = gf["GetCurSaveIdx"]();
-  gf["trig_event"]("loaded", index);
-  gf["trig_event"]("saved", index);  // the program that asked for this save may be waiting for it
-  gf["trig_event"]("所有动画播放结束");
-  gf["trig_event"]("界面_关闭月度演化");
+  // Inside a program, a listener of these may wait; the load goes on all the same.
+  core::trigger_apart(state, "loaded", index);
+  core::trigger_apart(state, "saved",
+                      index);  // the program that asked for this save may wait for it
+  core::trigger_apart(state, "所有动画播放结束");
+  core::trigger_apart(state, "界面_关闭月度演化");
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/framework.h"
+#include "core/programs/apart.h"
 #include "persist/persist.h"
 #include "save/bindings.h"
 #include "save/files.h"
@@ -167,7 +168,7 @@ void delete_all(State state, Value index) {
     gf["DeleteSave"](index, list[position]["name"], list);
   }
   gf["SaveGlobalInfo"]();
-  gf["trig_event"]("save_delete", index);
+  core::trigger_apart(state, "save_delete", index);
 }
 
 }  // namespace

@@ -3,8 +3,7 @@
 #include <vector>
 
 #include "core/framework.h"
-#include "core/programs/logic_context.h"
-#include "core/scheduler/pool.h"
+#include "core/programs/apart.h"
 #include "ui/manager/manager.h"
 #include "ui/nodes.h"
 
@@ -80,22 +79,10 @@ std::vector<std::string> visible_screens_in_order(Table all) {
   return names;
 }
 
-// Inside a coroutine, "UI_added" reaches the listeners, and one of them may wait. So each screen is
-// added in a pooled coroutine of its own, where such a listener waits until the scheduler resumes
-// it like any other, while the load goes on with the next screen. On the main thread none hears it.
-void add_screen_apart(State state, Table gf, std::string_view name) {
-  if (state.is_main_thread()) {
-    gf["addUI"](name);
-    return;
-  }
-  const script::Coroutine adding =
-      core::pooled_coroutine(gf["addUI"].as<script::Function>(), state.value(script::nil),
-                             core::logic_context(state).pool());
-  adding.resume(name);
-}
-
-Value restore_screen(State state, Table gf, std::string_view name) {
-  add_screen_apart(state, gf, name);
+// Inside a coroutine, "UI_added" reaches the listeners, and one of them may wait, while the load
+// goes on with the next screen.
+Value restore_screen(Table gf, std::string_view name) {
+  core::call_apart(gf["addUI"].as<script::Function>(), name);
   const Value root = gf["getUI"](name);
   if (root) root["sendMsg"]("setData");
   return root;
@@ -110,10 +97,10 @@ void load(State state, Table all) {
   gf["Stage"]()["removeAllChildren"]();
   state.store(kSaveData, all);
 
-  const Value common = restore_screen(state, gf, kCommonScreen);
+  const Value common = restore_screen(gf, kCommonScreen);
   for (const std::string& name : visible_screens_in_order(all)) {
     const script::Scope scope(state);
-    if (name != kCommonScreen) restore_screen(state, gf, name);
+    if (name != kCommonScreen) restore_screen(gf, name);
   }
   if (common) common["sendMsg"]("setData");
 }
