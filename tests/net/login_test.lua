@@ -114,6 +114,15 @@ t.case("a connection that cannot be made says why, and reports no close", functi
   assert(not t.printed "server close fd")
 end)
 
+t.case("a server that chooses a subprotocol that was not offered is refused", function()
+  login.answer_subprotocol "game.v2"
+  game.start_login()
+  game.wait_for_line "the server chose the subprotocol 'game.v2', but 'game.v1' was offered"
+  t.frames(3)
+  t.equal({ login.tokens(), game.prompts, gate.requests() }, { {}, {}, 0 })
+  assert(not t.printed "server close fd")
+end)
+
 t.case("a new login replaces the connections and goes offline, also from a handler", function()
   login.deviate_at(4)
   game.start_login()

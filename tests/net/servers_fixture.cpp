@@ -41,6 +41,9 @@ Table server_functions(State owner, std::string_view name, WebSocketServer& serv
   library.define("set_upgrade", [&](std::string_view choice) {
     server.set_upgrade(choose<WebSocketServer::Upgrade>(choice, {"accept", "decline", "stall"}));
   });
+  library.define("answer_subprotocol", [&](std::optional<std::string> subprotocol) {
+    server.answer_subprotocol(std::move(subprotocol));
+  });
   library.define("hang_up", [&] { server.for_each_peer(&WebSocketPeer::hang_up); });
   library.define("send_text", [&](std::string_view text) {
     server.for_each_peer([&](WebSocketPeer& peer) { peer.send_text(text); });

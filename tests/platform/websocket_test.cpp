@@ -89,6 +89,36 @@ TEST(WebSocket, OneThatWasNeverEstablishedReportsNoClose) {
   EXPECT_THAT(events_of(cut_off), ElementsAre(StartsWith("failed")));
 }
 
+TEST(WebSocket, RefusesAServerThatChoosesASubprotocolThatWasNotOffered) {
+  struct Case {
+    const char* offered;
+    const char* answered;  // "" for no header
+    const char* failure;   // none when the connection opens
+  };
+  const Case cases[] = {
+      {"game.v1", "game.v1", nullptr},
+      {"game.v1", "", nullptr},
+      {"", "", nullptr},
+      {"", "game.v1", "the server chose the subprotocol 'game.v1', but none was offered"},
+      {"game.v1", "game.v2",
+       "the server chose the subprotocol 'game.v2', but 'game.v1' was offered"},
+      {"game.v1", "game.v1, game.v2", "'game.v1, game.v2', but 'game.v1' was offered"},
+      {"game.v1", "game.v1\r\nSec-WebSocket-Protocol: game.v1", "more than one subprotocol"},
+  };
+  WebSocketServer server(echo_once);
+  for (const Case& one : cases) {
+    server.answer_subprotocol(one.answered);
+    WebSocket socket(server.url(), one.offered);
+    socket.send_text("hello");
+    if (one.failure == nullptr) {
+      EXPECT_THAT(events_of(socket), ElementsAre("hello", "closed: ")) << one.answered;
+    } else {
+      EXPECT_THAT(events_of(socket),
+                  ElementsAre(AllOf(StartsWith("failed: "), HasSubstr(one.failure))));
+    }
+  }
+}
+
 TEST(WebSocket, ARefusalWithAHugeBodyEndsTheHandshakeWithoutReservingIt) {
   WebSocketFraming framing(*WebSocketUrl::parse("ws://gate"), "");
   framing.feed("HTTP/1.1 403 Forbidden\r\nContent-Length: 800000000000\r\n\r\nthe body");
