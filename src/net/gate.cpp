@@ -149,7 +149,7 @@ void conn_gate(State state, Seat seat, Value player_id, std::string_view proto) 
 }
 
 void poll_gate(State state) {
-  poll_connection(state, Client::of(state).newclient, receive);
+  poll_connection(state, Client::of(state).newclient, receive, "gate");
 }
 
 }  // namespace gf::net

@@ -104,7 +104,7 @@ void define_login(const script::Library& gf) {
 }
 
 void poll_login(State state) {
-  poll_connection(state, Client::of(state).client, receive);
+  poll_connection(state, Client::of(state).client, receive, "login server");
 }
 
 }  // namespace gf::net

@@ -158,6 +158,10 @@ class WebSocketFraming::Protocol {
   void read_next() {
     stream_.async_read(incoming_, [this](error_code failure, std::size_t size) {
       if (failure) return end(failure);
+      if (messages.size() == kMostWaitingMessages) {
+        return end(
+            fmt::format("more than {} messages came that wait to be taken", kMostWaitingMessages));
+      }
       messages.push_back(beast::buffers_to_string(incoming_.data()));
       incoming_.consume(size);
       read_next();

@@ -58,6 +58,31 @@ t.case("a message that does not decrypt, or whose handler raises, costs no other
   t.contains(GF.LoadFile(GF.WritePath "log/game.csv"), "23 bytes that does not decrypt")
 end)
 
+t.case("a handler that raises for every message of a flood slows no frame to one message", function()
+  local json = require "json"
+  game.log_in()
+  local handled = 0
+  function GF.netprocess(message)
+    handled = handled + 1
+    json.decode(message)
+  end
+  local per_frame, frames = 100, 200
+  for _ = 1, frames do
+    gate.send("not JSON", per_frame)
+    t.frames()
+  end
+  local more_frames = 0
+  game.frames_until(function()
+    more_frames = more_frames + 1
+    return handled == per_frame * frames
+  end)
+  local errors = t.take_host_errors()
+  t.equal({ more_frames <= 10, #errors <= frames + more_frames }, { true, true }, more_frames)
+  t.contains(errors[1], "bad JSON")
+  t.expect_printed "more messages of the gate raised too"
+  t.take_printed()
+end)
+
 t.case("any answer to the handshake but 200 OK restarts", function()
   gate.set_mode "hold"
   game.start_login()

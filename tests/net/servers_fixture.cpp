@@ -73,7 +73,9 @@ Table gate_functions(State owner, Gate& gate) {
     gate.set_mode(choose<Gate::Mode>(choice, {"record", "echo", "discard", "hold"}));
   });
   library.define("secret", [&] { return gate.secret(); });
-  library.define("send", [&](std::string_view plain) { gate.send(plain); });
+  library.define("send", [&](std::string_view plain, std::optional<int> count) {
+    for (int i = 0; i < count.value_or(1); ++i) gate.send(plain);
+  });
   library.define("messages",
                  [&](State state) { return list_of(state, gate.messages(), std::identity()); });
   library.define("handshakes", [&](State state) {

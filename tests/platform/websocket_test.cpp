@@ -144,6 +144,37 @@ TEST(WebSocket, AMessageAboveTheLimitClosesTheConnection) {
   EXPECT_THAT(events_of(sender), ElementsAre(too_long));
 }
 
+TEST(WebSocket, MessagesThatAreNotTakenEndTheConnectionPastTheLimit) {
+  constexpr std::size_t kMost = WebSocketFraming::kMostWaitingMessages;
+  constexpr std::size_t kSent = kMost + kMost / 4;
+  // The shortest that a game's server sends: an IV and a block.
+  const std::string shortest_frame = "\x82\x10" + std::string(16, 'x');
+  WebSocketServer server([&](WebSocketPeer& peer) {
+    std::string flood;
+    for (std::size_t i = 0; i < kSent; ++i) flood += shortest_frame;
+    peer.write(flood);
+    echo_once(peer);
+  });
+  const auto count_messages = [](const std::vector<std::string>& events) {
+    return std::ranges::count(events, std::string(16, 'x'));
+  };
+
+  WebSocket taker(server.url(), "");
+  taker.send_text("end");
+  const std::vector<std::string> taken = events_of(taker);
+  EXPECT_EQ(count_messages(taken), kSent);
+  EXPECT_THAT(taken.back(), "closed: ");
+
+  WebSocket idler(server.url(), "");
+  ASSERT_TRUE(testing::eventually([&] {
+    idler.poll();
+    return idler.event_count() > kMost;
+  }));
+  const std::vector<std::string> left = events_of(idler);
+  EXPECT_EQ(count_messages(left), kMost);
+  EXPECT_THAT(left.back(), AllOf(StartsWith("closed: "), HasSubstr("more than 65536 messages")));
+}
+
 TEST(WebSocket, NeverWaitsForAServerThatDoesNotRead) {
   const std::string message(WebSocketFraming::kLongestMessage, 'x');
   std::promise<void> may_read;
