@@ -83,6 +83,39 @@ t.case("a handler that raises for every message of a flood slows no frame to one
   t.take_printed()
 end)
 
+-- Kilobytes of the process's peak resident memory, which `reset` sets back to its present use.
+local function peak_memory(reset)
+  if reset then
+    local file = assert(io.open("/proc/self/clear_refs", "w"))
+    file:write "5"
+    file:close()
+  end
+  local file = assert(io.open "/proc/self/status")
+  local status = file:read "a"
+  file:close()
+  return tonumber(status:match "VmHWM:%s*(%d+)")
+end
+
+t.case("decoding the longest message takes a bounded amount of memory", function()
+  local json = require "json"
+  gate.set_mode "echo"
+  game.log_in()
+  local outcome, taken
+  function GF.net_msg_pack(request) return request.data end
+  function GF.netprocess(message)
+    collectgarbage()
+    local before = peak_memory(true)
+    outcome = table.pack(pcall(json.decode, message))
+    taken = peak_memory() - before
+  end
+  local longest = 16 << 20
+  GF.net_send(1, "[" .. ("[],"):rep((longest - 16) // 3 - 1) .. "[]]")
+  game.frames_until(function() return outcome end)
+  t.equal(outcome[1], false)
+  t.contains(outcome[2], "the JSON text is too large: its values take more than 128 MiB")
+  assert(taken < 160 << 10, taken // 1024 .. " MiB")
+end)
+
 t.case("any answer to the handshake but 200 OK restarts", function()
   gate.set_mode "hold"
   game.start_login()
