@@ -100,20 +100,24 @@ t.case("decoding the longest message takes a bounded amount of memory", function
   local json = require "json"
   gate.set_mode "echo"
   game.log_in()
-  local outcome, taken
+  local outcome, script_memory, process_memory
   function GF.net_msg_pack(request) return request.data end
   function GF.netprocess(message)
     collectgarbage()
-    local before = peak_memory(true)
+    collectgarbage "stop"  -- so that the count holds all that the decoding made
+    local script_before, process_before = collectgarbage "count", peak_memory(true)
     outcome = table.pack(pcall(json.decode, message))
-    taken = peak_memory() - before
+    script_memory, process_memory = collectgarbage "count" - script_before, peak_memory() - process_before
+    collectgarbage "restart"
   end
   local longest = 16 << 20
   GF.net_send(1, "[" .. ("[],"):rep((longest - 16) // 3 - 1) .. "[]]")
   game.frames_until(function() return outcome end)
   t.equal(outcome[1], false)
   t.contains(outcome[2], "the JSON text is too large: its values take more than 128 MiB")
-  assert(taken < 160 << 10, taken // 1024 .. " MiB")
+  -- In KiB. The process's peak holds what else it does then too, and the sanitizers' records.
+  assert(script_memory < 130 << 10, script_memory // 1024 .. " MiB of script values")
+  assert(process_memory < 400 << 10, process_memory // 1024 .. " MiB more at the peak")
 end)
 
 t.case("any answer to the handshake but 200 OK restarts", function()
