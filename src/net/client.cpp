@@ -31,24 +31,37 @@ std::unique_ptr<WebSocket> open_connection(State state, std::string_view url,
   return nullptr;
 }
 
-void poll_connection(State state, const std::unique_ptr<WebSocket>& connection, Receiver receive) {
+void poll_connection(State state, const std::unique_ptr<WebSocket>& connection, Receiver receive,
+                     const char* name) {
   using Kind = WebSocket::Event::Kind;
   if (!connection) return;
   connection->poll();
+  // A handler that raises costs no other message: were the rest left for the next frame, a server
+  // that sends what the game cannot read would have them taken one a frame, and queue the others.
+  std::optional<script::Error> first_failure;
+  std::size_t failures = 0;
   // Counted, because answering can take in more messages, and so on without end.
   for (std::size_t left = connection->event_count(); left > 0 && connection; --left) {
     std::optional<WebSocket::Event> event = connection->take_event();
-    if (!event) return;
-    const script::Scope scope(state);
-    if (event->kind == Kind::Message) {
-      receive(state, std::move(event->text));
-      continue;
-    }
-    if (!event->text.empty()) {
+    if (!event) break;
+    if (event->kind != Kind::Message && !event->text.empty()) {
       state.print(fmt::format("websocket {}: {}", connection->peer(), event->text));
     }
-    if (event->kind == Kind::Closed) receive(state, std::nullopt);
+    if (event->kind == Kind::Failed) continue;
+    std::optional<std::string> message;
+    if (event->kind == Kind::Message) message = std::move(event->text);
+    try {
+      const auto body = [&] { receive(state, message); };
+      failures == 0 ? state.protect(body) : state.protect_without_traceback(body);
+    } catch (const script::Error& failure) {
+      if (failures++ == 0) first_failure = failure;
+    }
   }
+  if (failures > 1) {
+    core::framework(state)["errorLog"](
+        fmt::format("{} more messages of the {} raised too in this frame", failures - 1, name));
+  }
+  if (first_failure) throw *std::move(first_failure);
 }
 
 script::Value game_function(State state, const char* name) {

@@ -55,11 +55,11 @@ std::unique_ptr<platform::WebSocket> open_connection(script::State state, std::s
                                                      std::string_view proto);
 
 // Hands `receive` what has arrived on the connection: each message, and nothing for its close.
-// Should it raise, the rest waits for the next frame; should it replace the connection, the rest is
-// dropped.
+// Should it raise, the rest is still handed over, and then the first error raised again; should it
+// replace the connection, the rest is dropped. `name` names the connection in a message.
 using Receiver = void (*)(script::State state, const std::optional<std::string>& message);
 void poll_connection(script::State state, const std::unique_ptr<platform::WebSocket>& connection,
-                     Receiver receive);
+                     Receiver receive, const char* name);
 
 // A function of GF that the game has to supply. Raises when it has not.
 script::Value game_function(script::State state, const char* name);

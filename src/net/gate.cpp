@@ -1,5 +1,7 @@
 #include "net/gate.h"
 
+#include <charconv>
+
 #include "core/framework.h"
 #include "net/client.h"
 #include "net/keep_alive.h"
@@ -51,6 +53,18 @@ void receive(State state, const std::optional<std::string>& message) {
           fmt::format("dropped a gate message of {} bytes that does not decrypt", message->size()));
       break;
   }
+}
+
+// An integer where the engine makes one of it. A larger decimal id, up to 2^64 - 1, stays its
+// text, so that a reconnect sends it back as the server sent it.
+Value script_player_id(State state, Value player_id) {
+  const Value integer = framework(state)["toint"](player_id);
+  if (integer || !player_id.is_string()) return integer;
+  const std::string_view text = player_id.as<std::string_view>();
+  std::uint64_t id = 0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (failure != std::errc() || end != text.data() + text.size()) return integer;
+  return state.value(std::to_string(id));
 }
 
 Table make_request(Value protoid, std::int64_t session, Value data) {
@@ -127,7 +141,7 @@ void conn_gate(State state, Seat seat, Value player_id, std::string_view proto) 
   if (!connection) return;
 
   const Table gf = framework(state);
-  gf.set("player_id", gf["toint"](player_id));
+  gf.set("player_id", script_player_id(state, player_id));
   const std::string_view player = player_id ? player_id.text() : "";
   connection->send_text(gate_handshake(seat, player, index, *net.secret));
   net.newclient = std::move(connection);
@@ -135,7 +149,7 @@ void conn_gate(State state, Seat seat, Value player_id, std::string_view proto) 
 }
 
 void poll_gate(State state) {
-  poll_connection(state, Client::of(state).newclient, receive);
+  poll_connection(state, Client::of(state).newclient, receive, "gate");
 }
 
 }  // namespace gf::net

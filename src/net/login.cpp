@@ -13,6 +13,19 @@ using script::State;
 using script::Value;
 
 constexpr const char* kBrokenLoginText = "登录失败";
+// A server's text is printed and logged at most this long: a failure text is a sentence for the
+// player, and a message of megabytes would only flood the console and the log.
+constexpr std::size_t kLongestShown = 512;
+
+// Cut, if it must be, at the start of a UTF-8 character, saying how long it was.
+std::string shown(std::string_view text) {
+  if (text.size() <= kLongestShown) return std::string(text);
+  constexpr unsigned char kContinuation = 0x80;
+  constexpr unsigned char kTopTwoBits = 0xc0;
+  std::size_t end = kLongestShown;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & kTopTwoBits) == kContinuation) --end;
+  return fmt::format("{}... ({} bytes)", text.substr(0, end), text.size());
+}
 
 void net_open(State state, std::string url, std::optional<std::string> proto,
               script::Table ac_info) {
@@ -56,12 +69,12 @@ struct Reaction {
   }
 
   void operator()(login::BadChallenge) const {
-    framework(state)["log"]("[ERROR] base64decode error", message);
+    framework(state)["log"]("[ERROR] base64decode error", shown(message));
     script::fail("base64decode error");
   }
 
   void operator()(const login::Refused& refusal) const {
-    state.print("login faild!", refusal.code, refusal.text);
+    state.print("login faild!", refusal.code, shown(refusal.text));
     show_failure(state, refusal.text);
   }
 
@@ -104,7 +117,7 @@ void define_login(const script::Library& gf) {
 }
 
 void poll_login(State state) {
-  poll_connection(state, Client::of(state).client, receive);
+  poll_connection(state, Client::of(state).client, receive, "login server");
 }
 
 }  // namespace gf::net

@@ -110,6 +110,7 @@ Table open_tcp_client(State state) {
   network.define("recv", receive);
   network.define("unpack_package", unpack_package);
   network.define("unpack_line", unpack_line);
+  state.store(kLineFraming, network.table()["unpack_line"]);
   core::add_frame_hook(state, "network.advance", advance_connections);
   return network.table();
 }

@@ -20,6 +20,9 @@ constexpr script::RegistryKey kPool{"network coroutines"};
 
 // `unpack` copies all that is left for each message, so it is given little at a time.
 constexpr std::size_t kSliceSize = 4 << 10;
+// The longest line that the module's line framing takes: as long as the longest frame of its length
+// framing. Without a limit, a peer that never sends "\n" would have the client keep all it sends.
+constexpr std::size_t kLongestLine = 64 << 10;
 
 template <typename... Args>
 void run_in_coroutine(Value function, const Args&... args) {
@@ -45,7 +48,43 @@ void hand_over_messages(Table st, Value tcp) {
   }
 }
 
+bool frames_lines(Table st) {
+  return st["unpack"] == st.state().stored(kLineFraming);
+}
+
+void cut_off_long_line(Table st) {
+  st.state().print(fmt::format(
+      "network {}:{}: a line of more than {} bytes came without \"\\n\"; the connection is closed",
+      st["ip"].text(), st["port"].text(), kLongestLine));
+  close_connection(st);
+}
+
+// The module's line framing, done here: given all that is left for each slice, as another framing
+// is, it would take time and memory that grow with the square of a long line. Here each new byte is
+// looked at once, and the old ones, at most a line's worth, once a tick.
+void take_in_lines(Table st, Value tcp, std::string_view received) {
+  if (received.empty()) return;
+  std::string buffer = st["last"].as<std::string>().append(received);
+  std::size_t start = 0;
+  for (std::size_t end = 0; (end = buffer.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    if (end - start > kLongestLine) return cut_off_long_line(st);
+    {
+      const script::Scope scope(st.state());
+      run_in_coroutine(st["recv"], st, std::string_view(buffer).substr(start, end - start));
+    }
+    if (!still_reads(st, tcp)) return;
+    if (!frames_lines(st)) {  // a handler has chosen another framing for what follows
+      st.set("last", std::string_view(buffer).substr(end + 1));
+      return hand_over_messages(st, tcp);
+    }
+  }
+  if (buffer.size() - start > kLongestLine) return cut_off_long_line(st);
+  st.set("last", std::string_view(buffer).substr(start));
+}
+
 void take_in(Table st, Value tcp, std::string_view received) {
+  if (frames_lines(st)) return take_in_lines(st, tcp, received);
   for (std::size_t at = 0; at < received.size(); at += kSliceSize) {
     const script::Scope scope(st.state());
     if (!still_reads(st, tcp)) return;

@@ -10,6 +10,10 @@
 
 namespace gf::net {
 
+// The module's `unpack_line`. The connections frame lines themselves for a state that has it as its
+// `unpack`.
+inline constexpr script::RegistryKey kLineFraming{"network.unpack_line"};
+
 // The one state of this peer. A new one gets the module's `unpack_package` and `recv`.
 script::Table connection_state(script::Table module, const std::string& ip, std::uint16_t port);
 

@@ -5,6 +5,8 @@
 // This is the only file that includes Beast, which is slow to compile.
 #include "platform/websocket_framing.h"
 
+#include <fmt/core.h>
+
 #include <deque>
 #include <functional>
 #include <utility>  // ahead of Asio, which in Boost 1.74 forgets to include it
@@ -104,11 +106,15 @@ class WebSocketFraming::Protocol {
           request.set(beast::http::field::user_agent, "GF");
           if (!name.empty()) request.set(beast::http::field::sec_websocket_protocol, name);
         }));
-    stream_.async_handshake(url.authority, url.target, [this](error_code failure) {
-      if (failure) return end(failure);
-      established = true;
-      read_next();
-    });
+    stream_.async_handshake(answer_, url.authority, url.target,
+                            [this, offered = std::string(subprotocol)](error_code failure) {
+                              if (failure) return end(failure);
+                              if (auto refusal = refusal_of_subprotocol(offered)) {
+                                return end(*std::move(refusal));
+                              }
+                              established = true;
+                              read_next();
+                            });
     run_handlers();
   }
 
@@ -152,10 +158,28 @@ class WebSocketFraming::Protocol {
   void read_next() {
     stream_.async_read(incoming_, [this](error_code failure, std::size_t size) {
       if (failure) return end(failure);
+      if (messages.size() == kMostWaitingMessages) {
+        return end(
+            fmt::format("more than {} messages came that wait to be taken", kMostWaitingMessages));
+      }
       messages.push_back(beast::buffers_to_string(incoming_.data()));
       incoming_.consume(size);
       read_next();
     });
+  }
+
+  // A server may choose none of the subprotocols offered, but not one that was not.
+  std::optional<std::string> refusal_of_subprotocol(const std::string& offered) const {
+    const auto field = beast::http::field::sec_websocket_protocol;
+    const std::size_t answers = answer_.count(field);
+    if (answers > 1) return "the server chose more than one subprotocol";
+    if (answers == 0) return std::nullopt;
+    const beast::string_view found = answer_[field];
+    const std::string_view chosen(found.data(), found.size());
+    if (chosen == offered) return std::nullopt;
+    const std::string was_offered = offered.empty() ? "none was" : fmt::format("'{}' was", offered);
+    return fmt::format("the server chose the subprotocol '{}', but {} offered", chosen,
+                       was_offered);
   }
 
   // How much of `received` to deliver before the rest: up to the end of the handshake's header.
@@ -174,13 +198,16 @@ class WebSocketFraming::Protocol {
     io_.poll();
   }
 
-  void end(error_code cause) {
+  void end(error_code cause) { end(cause != websocket::error::closed ? cause.message() : ""); }
+
+  void end(std::string cause) {
     ended = true;
-    if (cause != websocket::error::closed) error = cause.message();
+    error = std::move(cause);
   }
 
   asio::io_context io_{BOOST_ASIO_CONCURRENCY_HINT_1};
   beast::flat_buffer incoming_;
+  websocket::response_type answer_;  // to the handshake
   websocket::stream<MemoryStream, /*deflateSupported=*/false> stream_{io_};
   std::vector<std::pair<Kind, std::string>> held_back_;
   std::size_t header_matched_ = 0;  // of the end of the handshake's header

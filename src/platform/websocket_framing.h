@@ -17,6 +17,12 @@ class WebSocketFraming {
 
   // A longer message, in either direction, ends the connection.
   static constexpr std::size_t kLongestMessage = 16 << 20;
+  // Messages received and not yet taken. A poll of the socket brings at most a MiB, which holds
+  // some 58,000 of the shortest encrypted messages that a game's server sends (18 bytes), and an
+  // owner that keeps up takes them all before it polls again. More than this many waiting is a
+  // flood of empty frames, or an owner that has stopped taking them; it ends the connection,
+  // before the queue can grow without bound.
+  static constexpr std::size_t kMostWaitingMessages = 1 << 16;
 
   // An empty subprotocol sends no header.
   WebSocketFraming(const WebSocketUrl& url, std::string_view subprotocol);

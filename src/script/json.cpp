@@ -2,6 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "script/transfer.h"
+
 namespace gf::script {
 namespace {
 
@@ -60,28 +66,123 @@ Json to_json(Value value) {
   }
 }
 
-Value from_json(State state, const Json& json) {
-  if (json.is_null()) return state.value(nil);
-  if (json.is_boolean()) return state.value(json.get<bool>());
-  if (json.is_string()) return state.value(json.get_ref<const std::string&>());
-  if (json.is_number()) {
-    const bool too_large =
-        json.is_number_unsigned() && !std::in_range<Integer>(json.get<std::uint64_t>());
-    if (json.is_number_float() || too_large) return state.value(json.get<double>());
-    return state.value(json.get<Integer>());
+// Ordinary JSON takes up to about eight times its length as script values (measured: 8 for lists
+// of small numbers and for small records, 5 for records with names), so most messages up to 15 MiB
+// decode. Nothing else bounds it: text made of empty containers takes 27 times its length. Past
+// this much, decoding stops.
+constexpr std::size_t kMostMemory = std::size_t{128} << 20;
+
+// Makes the script values as the parser reads, with no tree of the whole text in between. As the
+// VM's own table constructor does, each container's elements wait on the stack above it, and go
+// into it a batch at a time, so that a small container is made at its size at once.
+class Builder {
+ public:
+  explicit Builder(State state) : thread_(state.thread()), memory_at_start_(state.bytes_in_use()) {
+    open(/*is_array=*/true, /*nests=*/false);  // holds the text's value
   }
 
-  const Nesting nesting(state, "the JSON text");
-  const auto size = static_cast<int>(json.size());
-  const Table table = json.is_array() ? state.table(size) : state.table(0, size);
-  Integer index = 0;
-  for (auto member = json.begin(); member != json.end(); ++member) {
-    const Scope scope(state);
-    const Value element = from_json(state, *member);
-    json.is_array() ? table.raw_set(++index, element) : table.raw_set(member.key(), element);
+  Value result() {
+    flush(open_.back());
+    lua_rawgeti(thread_, open_.back().base, 1);
+    return detail::claim_value(thread_);
   }
-  return table;
-}
+
+  // The parser's events.
+  bool null() { return add(nil); }
+  bool boolean(bool value) { return add(value); }
+  bool number_integer(Integer value) { return add(value); }
+  bool number_unsigned(std::uint64_t value) {
+    return std::in_range<Integer>(value) ? add(static_cast<Integer>(value))
+                                         : add(static_cast<double>(value));
+  }
+  bool number_float(double value, const std::string& /*text*/) { return add(value); }
+  bool string(std::string& value) { return add(value); }
+  bool binary(Json::binary_t& /*value*/) { return false; }  // not in a text
+  bool key(std::string& name) {
+    detail::push(thread_, name);
+    return true;
+  }
+  bool start_object(std::size_t /*unknown*/) { return open(/*is_array=*/false); }
+  bool start_array(std::size_t /*unknown*/) { return open(/*is_array=*/true); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+  [[noreturn]] bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
+                                const nlohmann::detail::exception& error) {
+    throw error;
+  }
+
+ private:
+  struct Open {
+    int base;  // its slot, which holds nil until it is made
+    bool is_array;
+    Integer length = 0;  // in it already
+    int waiting = 0;     // elements on the stack above it
+  };
+
+  static constexpr int kBatch = 64;
+
+  template <typename T>
+  bool add(const T& value) {
+    detail::push(thread_, value);
+    added();
+    return true;
+  }
+
+  // An element is on the stack: after its key, in an object.
+  void added() {
+    Open& parent = open_.back();
+    if (++parent.waiting == kBatch) flush(parent);
+  }
+
+  bool open(bool is_array, bool nests = true) {
+    if (nests) nesting_.emplace_back(State(thread_), "the JSON text");
+    detail::reserve(thread_, 2 * kBatch + 2);
+    lua_pushnil(thread_);
+    open_.push_back({lua_gettop(thread_), is_array});
+    return true;
+  }
+
+  bool close() {
+    flush(open_.back());
+    open_.pop_back();
+    nesting_.pop_back();  // never the holder's, which is not closed
+    added();
+    return true;
+  }
+
+  void flush(Open& open) {
+    const int waiting = std::exchange(open.waiting, 0);
+    if (lua_isnil(thread_, open.base)) {
+      lua_createtable(thread_, open.is_array ? waiting : 0, open.is_array ? 0 : waiting);
+      lua_replace(thread_, open.base);
+    }
+    if (open.is_array) {
+      for (int i = waiting; i > 0; --i) lua_rawseti(thread_, open.base, open.length + i);
+      open.length += waiting;
+    } else {
+      // In the text's order, so that the last of two equal keys wins.
+      for (int pair = 0; pair < waiting; ++pair) {
+        lua_pushvalue(thread_, open.base + 1 + 2 * pair);
+        lua_pushvalue(thread_, open.base + 2 + 2 * pair);
+        lua_rawset(thread_, open.base);
+      }
+      lua_settop(thread_, open.base);
+    }
+    check_memory();
+  }
+
+  void check_memory() const {
+    const std::size_t memory = State(thread_).bytes_in_use();
+    if (memory > memory_at_start_ && memory - memory_at_start_ > kMostMemory) {
+      fail("the JSON text is too large: its values take more than {} MiB", kMostMemory >> 20);
+    }
+  }
+
+  lua_State* thread_;
+  std::size_t memory_at_start_;
+  std::vector<Open> open_;
+  std::deque<Nesting> nesting_;
+};
 
 // The library's messages begin with its own error code in brackets.
 std::string_view reason(const Json::exception& error) {
@@ -101,7 +202,9 @@ std::string encode_json(Value value) {
 
 Value decode_json(State state, std::string_view text) {
   try {
-    return from_json(state, Json::parse(text));
+    Builder builder(state);
+    Json::sax_parse(text, &builder);
+    return builder.result();
   } catch (const Json::exception& error) {
     fail("bad JSON: {}", reason(error));
   }

@@ -89,6 +89,9 @@ class State {
   // Runs body, and throws Error with a traceback when it raises. Handles from outside can be read
   // inside; those made inside, and what is assigned to a Variable there, end with it.
   void protect(const std::function<void()>& body) const;
+  // The same, but the Error holds only the message: for errors that are counted, not shown, since
+  // naming the functions of a traceback searches every loaded module.
+  void protect_without_traceback(const std::function<void()>& body) const;
 
   // Ways for a native function to end; what they answer must be returned at once.
   template <typename... Args>

@@ -33,11 +33,16 @@ int run_protected_body(lua_State* thread) {
   return lua_error(thread);
 }
 
+int keep_message(lua_State* /*thread*/) {
+  return 1;
+}
+
 // The body runs in a frame of its own, whose first `shared_slots` are copies of the caller's.
-void call_protected(lua_State* thread, int shared_slots, const std::function<void()>& body) {
+void call_protected(lua_State* thread, int shared_slots, const std::function<void()>& body,
+                    bool with_traceback = true) {
   const int base = lua_gettop(thread);
   detail::reserve(thread, shared_slots);
-  lua_pushcfunction(thread, add_traceback);
+  lua_pushcfunction(thread, with_traceback ? add_traceback : keep_message);
   lua_pushcfunction(thread, run_protected_body);
   for (int slot = 1; slot <= shared_slots; ++slot) lua_pushvalue(thread, slot);
   lua_pushlightuserdata(thread, const_cast<std::function<void()>*>(&body));
@@ -74,6 +79,10 @@ void Vm::run(const std::function<void(State)>& body) {
 
 void State::protect(const std::function<void()>& body) const {
   call_protected(thread_, lua_gettop(thread_), body);
+}
+
+void State::protect_without_traceback(const std::function<void()>& body) const {
+  call_protected(thread_, lua_gettop(thread_), body, /*with_traceback=*/false);
 }
 
 Ref::Ref(Value value) : main_thread_(Vm::of(value.state()).main_thread_) {

@@ -58,6 +58,68 @@ t.case("a message that does not decrypt, or whose handler raises, costs no other
   t.contains(GF.LoadFile(GF.WritePath "log/game.csv"), "23 bytes that does not decrypt")
 end)
 
+t.case("a handler that raises for every message of a flood slows no frame to one message", function()
+  local json = require "json"
+  game.log_in()
+  local handled = 0
+  function GF.netprocess(message)
+    handled = handled + 1
+    json.decode(message)
+  end
+  local per_frame, frames = 100, 200
+  for _ = 1, frames do
+    gate.send("not JSON", per_frame)
+    t.frames()
+  end
+  local more_frames = 0
+  game.frames_until(function()
+    more_frames = more_frames + 1
+    return handled == per_frame * frames
+  end)
+  local errors = t.take_host_errors()
+  t.equal({ more_frames <= 10, #errors <= frames + more_frames }, { true, true }, more_frames)
+  t.contains(errors[1], "bad JSON")
+  t.expect_printed "more messages of the gate raised too"
+  t.take_printed()
+end)
+
+-- Kilobytes of the process's peak resident memory, which `reset` sets back to its present use.
+local function peak_memory(reset)
+  if reset then
+    local file = assert(io.open("/proc/self/clear_refs", "w"))
+    file:write "5"
+    file:close()
+  end
+  local file = assert(io.open "/proc/self/status")
+  local status = file:read "a"
+  file:close()
+  return tonumber(status:match "VmHWM:%s*(%d+)")
+end
+
+t.case("decoding the longest message takes a bounded amount of memory", function()
+  local json = require "json"
+  gate.set_mode "echo"
+  game.log_in()
+  local outcome, script_memory, process_memory
+  function GF.net_msg_pack(request) return request.data end
+  function GF.netprocess(message)
+    collectgarbage()
+    collectgarbage "stop"  -- so that the count holds all that the decoding made
+    local script_before, process_before = collectgarbage "count", peak_memory(true)
+    outcome = table.pack(pcall(json.decode, message))
+    script_memory, process_memory = collectgarbage "count" - script_before, peak_memory() - process_before
+    collectgarbage "restart"
+  end
+  local longest = 16 << 20
+  GF.net_send(1, "[" .. ("[],"):rep((longest - 16) // 3 - 1) .. "[]]")
+  game.frames_until(function() return outcome end)
+  t.equal(outcome[1], false)
+  t.contains(outcome[2], "the JSON text is too large: its values take more than 128 MiB")
+  -- In KiB. The process's peak holds what else it does then too, and the sanitizers' records.
+  assert(script_memory < 130 << 10, script_memory // 1024 .. " MiB of script values")
+  assert(process_memory < 400 << 10, process_memory // 1024 .. " MiB more at the peak")
+end)
+
 t.case("any answer to the handshake but 200 OK restarts", function()
   gate.set_mode "hold"
   game.start_login()

@@ -44,6 +44,26 @@ t.case("a drop in town is followed by a reconnect a second later", function()
   t.equal(game.wait_for "received", { "under the same secret" })
 end)
 
+t.case("every player id up to 2^64-1 reaches the script and comes back in the reconnect", function()
+  CONNECT_IN_TOWN = true
+  for _, case in ipairs {
+    { "9223372036854775807", math.maxinteger }, { "9223372036854775808", "9223372036854775808" },
+    { "18446744073709551615", "18446744073709551615" }, { "0018446744073709551615", "18446744073709551615" },
+  } do
+    local granted = #gate.handshakes()
+    game.login.deviate_at(4, ("200 %s town1 7 %s"):format(game.base64(gate.address), game.base64(case[1])))
+    game.log_in()
+    t.same(GF.player_id, case[2], case[1])
+    gate.hang_up()
+    game.wait_for_line "gate connection closed"
+    pass_seconds(1)
+    t.equal(game.wait_for "named", { "reconnect" })
+    t.equal({ gate.handshakes()[granted + 1][1], gate.handshakes()[granted + 2][1] },
+      { case[1], tostring(case[2]) })
+    t.take_printed()
+  end
+end)
+
 for _, upgrade in ipairs { "decline", "stall" } do
   t.case("after ten attempts the player is asked, when the gate's upgrades " .. upgrade, function()
     CONNECT_IN_TOWN, CLIENT_SERVER_HEARTBEAT_TIME = true, 1

@@ -56,6 +56,17 @@ t.case("a login that fails shows the prompt, whose button leaves", function()
   assert(t.pending_restart())
 end)
 
+t.case("a long failure text reaches the prompt whole, and the console cut", function()
+  local text = ("失败"):rep((16 << 20) // 6 - 1)
+  login.deviate_at(4, "499 " .. text)
+  game.start_login()
+  t.equal(#game.wait_for("prompts")[1].text, #text)
+  local printed = t.take_printed()
+  local line = printed[#printed]
+  t.equal({ #line < 600, line:sub(1, 23) }, { true, "login faild!\t499\t失败" })
+  t.contains(line, ("失败... (%d bytes)"):format(#text))
+end)
+
 t.case("408 restarts at any step", function()
   local restarts = 0
   function GF.Restart() restarts = restarts + 1 end
@@ -79,9 +90,9 @@ t.case("after a failure only 408 has an effect", function()
 end)
 
 t.case("a challenge that is not base64 raises, and ends the login", function()
-  login.deviate_at(1, "???")
+  login.deviate_at(1, ("?"):rep(1000))
   game.start_login()
-  game.wait_for_line "[ERROR] base64decode error\t???"
+  game.wait_for_line("[ERROR] base64decode error\t" .. ("?"):rep(512) .. "... (1000 bytes)")
   t.expect_host_error "base64decode error"
 
   login.send_text "short"
@@ -111,6 +122,15 @@ t.case("a connection that cannot be made says why, and reports no close", functi
     GF.net_open(url, "", game.account)
     game.wait_for_line(cause)
   end
+  assert(not t.printed "server close fd")
+end)
+
+t.case("a server that chooses a subprotocol that was not offered is refused", function()
+  login.answer_subprotocol "game.v2"
+  game.start_login()
+  game.wait_for_line "the server chose the subprotocol 'game.v2', but 'game.v1' was offered"
+  t.frames(3)
+  t.equal({ login.tokens(), game.prompts, gate.requests() }, { {}, {}, 0 })
   assert(not t.printed "server close fd")
 end)
 

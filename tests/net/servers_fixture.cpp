@@ -41,6 +41,9 @@ Table server_functions(State owner, std::string_view name, WebSocketServer& serv
   library.define("set_upgrade", [&](std::string_view choice) {
     server.set_upgrade(choose<WebSocketServer::Upgrade>(choice, {"accept", "decline", "stall"}));
   });
+  library.define("answer_subprotocol", [&](std::optional<std::string> subprotocol) {
+    server.answer_subprotocol(std::move(subprotocol));
+  });
   library.define("hang_up", [&] { server.for_each_peer(&WebSocketPeer::hang_up); });
   library.define("send_text", [&](std::string_view text) {
     server.for_each_peer([&](WebSocketPeer& peer) { peer.send_text(text); });
@@ -70,7 +73,9 @@ Table gate_functions(State owner, Gate& gate) {
     gate.set_mode(choose<Gate::Mode>(choice, {"record", "echo", "discard", "hold"}));
   });
   library.define("secret", [&] { return gate.secret(); });
-  library.define("send", [&](std::string_view plain) { gate.send(plain); });
+  library.define("send", [&](std::string_view plain, std::optional<int> count) {
+    for (int i = 0; i < count.value_or(1); ++i) gate.send(plain);
+  });
   library.define("messages",
                  [&](State state) { return list_of(state, gate.messages(), std::identity()); });
   library.define("handshakes", [&](State state) {

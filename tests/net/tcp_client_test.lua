@@ -74,6 +74,42 @@ t.case("pieces are joined, and what came before the close is still handled", fun
   t.expect_printed "closed\t5\t0"
 end)
 
+t.case("a line may have up to 64 KiB, and a peer that sends more without a break is cut off", function()
+  local st, lines = connected(), {}
+  st.unpack = network.unpack_line
+  function st.recv(_, line) lines[#lines + 1] = #line end
+  local longest = 64 << 10
+  server.write(("x"):rep(longest) .. "\n" .. ("y"):rep(1000) .. "\n")
+  server.frames_until(function() return #lines == 2 end)
+  t.equal(lines, { longest, 1000 })
+
+  collectgarbage()
+  local before, most, sent = collectgarbage "count", 0, 0
+  local chunk = ("z"):rep(16 << 10)
+  while st.state == 2 and sent < 8 << 20 do
+    if pcall(server.write, chunk) then sent = sent + #chunk end
+    t.frames(2)
+    most = math.max(most, collectgarbage "count" - before)
+  end
+  t.equal({ st.state, #st.last, #lines }, { 0, 0, 2 })
+  assert(sent <= 4 * longest, sent)
+  assert(most < 4096, most .. " KiB more")
+  t.expect_printed(("127.0.0.1:%d: a line of more than 65536 bytes came without \"\\n\"; the connection is closed")
+    :format(server.port))
+end)
+
+t.case("a handler may change the framing of what follows", function()
+  local st, seen = connected(), {}
+  st.unpack = network.unpack_line
+  function st.recv(_, message)
+    seen[#seen + 1] = message
+    st.unpack = network.unpack_package
+  end
+  server.write("switch\n" .. frame "framed" .. "\0")
+  server.frames_until(function() return #seen == 2 end)
+  t.equal({ seen, st.last }, { { "switch", "framed" }, "\0" })
+end)
+
 t.case("a send that the system cannot take at once is finished later", function()
   local st, line, received = connected(), ("0123456789"):rep(800000), ""
   network.sendline(st, line)

@@ -50,14 +50,15 @@ std::string WebSocketPeer::header(std::string_view name) const {
   return request_.substr(start, request_.find('\r', start) - start);
 }
 
-void WebSocketPeer::accept_request() {
+void WebSocketPeer::accept_request(std::optional<std::string> subprotocol) {
   const std::string proof = server_crypto::encode64(
       server_crypto::sha1(header("Sec-WebSocket-Key") + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11"));
-  const std::string protocol = header("Sec-WebSocket-Protocol");
+  const std::string offered = header("Sec-WebSocket-Protocol");
+  const std::string protocol = subprotocol.value_or(offered == kNoHeader ? "" : offered);
   write(fmt::format(
       "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
       "Sec-WebSocket-Accept: {}\r\n{}\r\n",
-      proof, protocol == kNoHeader ? "" : "Sec-WebSocket-Protocol: " + protocol + "\r\n"));
+      proof, protocol.empty() ? "" : "Sec-WebSocket-Protocol: " + protocol + "\r\n"));
 }
 
 WebSocketPeer::Frame WebSocketPeer::receive() {

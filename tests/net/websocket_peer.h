@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,7 +38,8 @@ class WebSocketPeer {
   void read_request();
   const std::string& request() const { return request_; }
   std::string header(std::string_view name) const;  // "(none)" when there is none
-  void accept_request();
+  // Answers the subprotocol that the request offers, or else `subprotocol` ("" for none).
+  void accept_request(std::optional<std::string> subprotocol = std::nullopt);
 
   Frame receive();
   // Throws std::runtime_error for a frame of another kind.

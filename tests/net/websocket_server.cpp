@@ -19,6 +19,11 @@ std::size_t WebSocketServer::open_connections() const {
   return peers_.size();
 }
 
+void WebSocketServer::answer_subprotocol(std::optional<std::string> subprotocol) {
+  const std::lock_guard lock(mutex_);
+  subprotocol_ = std::move(subprotocol);
+}
+
 void WebSocketServer::for_each_peer(const std::function<void(WebSocketPeer&)>& action) const {
   std::unique_lock lock(mutex_);
   const auto peers = peers_;
@@ -56,7 +61,10 @@ void WebSocketServer::run_connection(WebSocketPeer& peer) {
       peer.write("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n\r\n");
       return;
     }
-    peer.accept_request();
+    std::unique_lock lock(mutex_);
+    const std::optional<std::string> subprotocol = subprotocol_;
+    lock.unlock();
+    peer.accept_request(subprotocol);
     serve_(peer);
   } catch (const WebSocketPeer::Gone&) {
     // The client may leave at any point.

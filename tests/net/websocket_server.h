@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -32,6 +33,9 @@ class WebSocketServer {
   std::string url() const { return "ws://" + address(); }
 
   void set_upgrade(Upgrade upgrade) { upgrade_ = upgrade; }
+  // What an upgrade answers as its subprotocol in place of the one offered; "" for none. Without
+  // it, it answers the offer.
+  void answer_subprotocol(std::optional<std::string> subprotocol);
   int requests() const { return requests_; }
   std::size_t open_connections() const;
   void for_each_peer(const std::function<void(WebSocketPeer&)>& action) const;
@@ -46,6 +50,7 @@ class WebSocketServer {
   std::atomic<Upgrade> upgrade_ = Upgrade::Accept;
   std::atomic<int> requests_ = 0;
   mutable std::mutex mutex_;
+  std::optional<std::string> subprotocol_;
   std::set<std::shared_ptr<WebSocketPeer>> peers_;
   std::vector<std::jthread> connection_threads_;
   std::thread acceptor_;

@@ -89,6 +89,36 @@ TEST(WebSocket, OneThatWasNeverEstablishedReportsNoClose) {
   EXPECT_THAT(events_of(cut_off), ElementsAre(StartsWith("failed")));
 }
 
+TEST(WebSocket, RefusesAServerThatChoosesASubprotocolThatWasNotOffered) {
+  struct Case {
+    const char* offered;
+    const char* answered;  // "" for no header
+    const char* failure;   // none when the connection opens
+  };
+  const Case cases[] = {
+      {"game.v1", "game.v1", nullptr},
+      {"game.v1", "", nullptr},
+      {"", "", nullptr},
+      {"", "game.v1", "the server chose the subprotocol 'game.v1', but none was offered"},
+      {"game.v1", "game.v2",
+       "the server chose the subprotocol 'game.v2', but 'game.v1' was offered"},
+      {"game.v1", "game.v1, game.v2", "'game.v1, game.v2', but 'game.v1' was offered"},
+      {"game.v1", "game.v1\r\nSec-WebSocket-Protocol: game.v1", "more than one subprotocol"},
+  };
+  WebSocketServer server(echo_once);
+  for (const Case& one : cases) {
+    server.answer_subprotocol(one.answered);
+    WebSocket socket(server.url(), one.offered);
+    socket.send_text("hello");
+    if (one.failure == nullptr) {
+      EXPECT_THAT(events_of(socket), ElementsAre("hello", "closed: ")) << one.answered;
+    } else {
+      EXPECT_THAT(events_of(socket),
+                  ElementsAre(AllOf(StartsWith("failed: "), HasSubstr(one.failure))));
+    }
+  }
+}
+
 TEST(WebSocket, ARefusalWithAHugeBodyEndsTheHandshakeWithoutReservingIt) {
   WebSocketFraming framing(*WebSocketUrl::parse("ws://gate"), "");
   framing.feed("HTTP/1.1 403 Forbidden\r\nContent-Length: 800000000000\r\n\r\nthe body");
@@ -112,6 +142,37 @@ TEST(WebSocket, AMessageAboveTheLimitClosesTheConnection) {
   WebSocket sender(server.url(), "");
   sender.send_binary(std::string(WebSocketFraming::kLongestMessage + 1, 'x'));
   EXPECT_THAT(events_of(sender), ElementsAre(too_long));
+}
+
+TEST(WebSocket, MessagesThatAreNotTakenEndTheConnectionPastTheLimit) {
+  constexpr std::size_t kMost = WebSocketFraming::kMostWaitingMessages;
+  constexpr std::size_t kSent = kMost + kMost / 4;
+  // The shortest that a game's server sends: an IV and a block.
+  const std::string shortest_frame = "\x82\x10" + std::string(16, 'x');
+  WebSocketServer server([&](WebSocketPeer& peer) {
+    std::string flood;
+    for (std::size_t i = 0; i < kSent; ++i) flood += shortest_frame;
+    peer.write(flood);
+    echo_once(peer);
+  });
+  const auto count_messages = [](const std::vector<std::string>& events) {
+    return std::ranges::count(events, std::string(16, 'x'));
+  };
+
+  WebSocket taker(server.url(), "");
+  taker.send_text("end");
+  const std::vector<std::string> taken = events_of(taker);
+  EXPECT_EQ(count_messages(taken), kSent);
+  EXPECT_THAT(taken.back(), "closed: ");
+
+  WebSocket idler(server.url(), "");
+  ASSERT_TRUE(testing::eventually([&] {
+    idler.poll();
+    return idler.event_count() > kMost;
+  }));
+  const std::vector<std::string> left = events_of(idler);
+  EXPECT_EQ(count_messages(left), kMost);
+  EXPECT_THAT(left.back(), AllOf(StartsWith("closed: "), HasSubstr("more than 65536 messages")));
 }
 
 TEST(WebSocket, NeverWaitsForAServerThatDoesNotRead) {
