@@ -54,8 +54,9 @@ const Figure kCallGarbage(
     "core: bytes that a call without a twin allocates, most of 0, 1 and 3 "
     "arguments",
     scheduler_figure("call_garbage"), 0);
+// A third of the 497 bytes that it was before cases were reused.
 const Figure kResumeGarbage("core: bytes of garbage a program leaves at each resume and wait",
-                            scheduler_figure("resume_garbage", 1'000), 1e9);
+                            scheduler_figure("resume_garbage", 1'000), 165);
 const Figure kMemory("core: KiB gained over 100,000 frames of programs and actions",
                      scheduler_figure("memory_growth", 100'000), 16);
 

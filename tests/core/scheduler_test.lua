@@ -205,6 +205,19 @@ t.case("a program that starts others and locks the queue holds back only those b
   t.equal(seen, { "after lock", "second" })
 end)
 
+t.case("waiting again and again leaves little garbage", function()
+  for _ = 1, 100 do start("loop", function() while true do GF.wait1("等待下一帧") end end) end
+  t.frames(2)
+  collectgarbage()
+  collectgarbage("stop")
+  t.frames(2) -- a collection shrinks the VM's stacks, and this grows them again
+  local before = collectgarbage("count")
+  t.frames(10)
+  local bytes = (collectgarbage("count") - before) * 1024 / 1000
+  collectgarbage("restart")
+  assert(bytes < 160, ("%.0f bytes a resume"):format(bytes))
+end)
+
 t.case("an exclusive wait drops other events and holds programs until it fires", function()
   waiter("other", "x")
   waiter("chooser", "choice", 2)
