@@ -61,10 +61,22 @@ void forget(Table list) {
   weak_keyed(list.state(), kNotes).raw_set(list, script::nil);
 }
 
-void remember_size(Table list, Integer length) {
-  auto& lengths = list.state().instance<Lengths>().by_list;
+void remember_size(std::unordered_map<const void*, Integer>& lengths, Table list, Integer length) {
   if (lengths.size() >= Lengths::kMostKept) lengths.clear();
   lengths[list.identity()] = length;
+}
+
+void remember_size(Table list, Integer length) {
+  remember_size(list.state().instance<Lengths>().by_list, list, length);
+}
+
+Integer size_from(const std::unordered_map<const void*, Integer>& lengths, Table list) {
+  if (const auto known = lengths.find(list.identity()); known != lengths.end()) {
+    const Integer length = known->second;
+    const bool holds = length == 0 || !list.raw(length).is_nil();
+    if (holds && list.raw(length + 1).is_nil()) return length;
+  }
+  return list.size();
 }
 
 void truncate(Table list, Integer kept, Integer length) {
@@ -145,15 +157,10 @@ void settle_all(Table context) {
 }
 
 Integer size(Table list) {
-  const auto& lengths = list.state().instance<Lengths>().by_list;
-  if (const auto known = lengths.find(list.identity()); known != lengths.end()) {
-    const Integer length = known->second;
-    const bool holds = length == 0 || !list.raw(length).is_nil();
-    if (holds && list.raw(length + 1).is_nil()) return length;
-  }
-  const Integer measured = list.size();
-  remember_size(list, measured);
-  return measured;
+  auto& lengths = list.state().instance<Lengths>().by_list;
+  const Integer length = size_from(lengths, list);
+  remember_size(lengths, list, length);
+  return length;
 }
 
 Value take_last(Table list) {
@@ -166,9 +173,10 @@ Value take_last(Table list) {
 }
 
 void append(Table list, Value entry) {
-  const Integer position = size(list) + 1;
+  auto& lengths = list.state().instance<Lengths>().by_list;
+  const Integer position = size_from(lengths, list) + 1;
   list.raw_set(position, entry);
-  remember_size(list, position);
+  remember_size(lengths, list, position);
 }
 
 }  // namespace gf::core::pending

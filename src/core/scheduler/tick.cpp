@@ -42,17 +42,17 @@ void tick_exclusive(Context context) {
 }
 
 // Events are taken one at a time, and only while no matched case is waiting for its turn.
+// What a failed take leaves on the stack goes with the caller's scope.
 std::optional<Table> next_match(Context context) {
   while (true) {
+    if (std::optional<Table> ready = context.take_next(context.resumes())) return ready;
     const script::Scope scope(context.state());
-    if (context.resumes().has_ready()) break;
     const std::optional<Table> event = context.events().take_first();
     if (!event) return std::nullopt;
     const Value cases = context.waits()[(*event)[1]];
     if (!cases) continue;
     context.queue_matches(match_and_offer(cases.as<Table>(), *event), (*event)["main_thread"]);
   }
-  return context.take_next(context.resumes());
 }
 
 void run(Context context, const std::function<bool()>& abandoned) {
