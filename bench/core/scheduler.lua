@@ -32,16 +32,16 @@ function benchmarks.frames_beside_parked(parked)
   return run_frames
 end
 
--- Each frame the main thread triggers an event that wakes a hundredth of the parked programs,
--- which wait again; so the hand-off queue and its collections take part.
+-- Each frame the main thread triggers an event that wakes one of the parked programs, which waits
+-- again; so the hand-off queue and its collections take part.
 function benchmarks.frames_beside_parked_with_outside_events(parked)
-  for i = 1, parked do GF.start_program("parked_again", "event " .. i % 100) end
+  for i = 1, parked do GF.start_program("parked_again", "event " .. i) end
   for _ = 1, 20 do GF.start_program("every_frame") end
   run_frames(1)
   local woken = 0
   return function(count)
     for _ = 1, count do
-      GF.trig_event("event " .. woken % 100)
+      GF.trig_event("event " .. woken % parked + 1)
       woken = woken + 1
       run_frames(1)
     end
