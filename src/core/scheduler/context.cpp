@@ -151,7 +151,7 @@ std::optional<Table> Context::take_spare_case() const {
   if (last == 0) return std::nullopt;
   const auto spare = spares->raw(last).as<Table>();
   spares->raw_set(last, script::nil);
-  for (auto [key, value] : spare.pairs()) spare.raw_set(key, script::nil);
+  spare.clear();
   return spare;
 }
 
