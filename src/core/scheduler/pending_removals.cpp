@@ -112,6 +112,8 @@ Integer taken(Table list) {
 }
 
 Value take_front(Table context, Table list) {
+  // Taken entries stay in place until the list is emptied, so an empty list has no note.
+  if (const Value first = list.raw(1); first.is_nil()) return first;
   const std::optional<Table> note = note_of(list);
   const Integer count = taken_by(list, note) + 1;
   const Value entry = list.raw(count);
