@@ -4,8 +4,9 @@
 // must be exact at every moment, and each resume takes an entry out of the middle of one. Through
 // the API that costs two calls an element. So, where the list lies in the table's array part,
 // find() and remove() work on that array directly. Moving values within one table needs no write
-// barrier.
+// barrier, and neither does clearing one.
 #include <lobject.h>
+#include <ltable.h>
 
 #include <algorithm>
 
@@ -21,6 +22,16 @@ TValue* array_of(Table list, Integer size) {
 }
 
 }  // namespace
+
+// What storing nil under each key would do, without a walk through the keys.
+void Table::clear() const {
+  auto* table = static_cast<::Table*>(const_cast<void*>(identity()));
+  std::for_each(table->array, table->array + table->sizearray,
+                [](TValue& slot) { setnilvalue(&slot); });
+  if (isdummy(table)) return;  // the shared empty node, which is never written
+  std::for_each(gnode(table, 0), gnode(table, sizenode(table)),
+                [](Node& node) { setnilvalue(gval(&node)); });
+}
 
 Integer Table::last_index() const {
   Integer last = 0;

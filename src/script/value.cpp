@@ -96,10 +96,6 @@ bool Table::empty() const {
   return false;
 }
 
-void Table::clear() const {
-  for (auto [key, value] : pairs()) raw_set(key, nil);
-}
-
 void Table::set_metatable(Value metatable) const {
   if (!metatable.is_nil() && !metatable.is_table()) detail::fail_mismatch("table", metatable);
   detail::push(thread(), metatable);

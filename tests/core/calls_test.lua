@@ -25,6 +25,35 @@ t.case("an operation runs, then its twin with the same arguments", function()
   t.equal(t.take_printed(), { "Warning: Cannot find call func missing!!!" })
 end)
 
+t.case("a call without a twin allocates nothing, and a twin gets the arguments exactly", function()
+  local function allocated(f)
+    local function hundred_times() for _ = 1, 100 do f() end end
+    collectgarbage()
+    collectgarbage("stop")
+    hundred_times() -- a collection shrinks the VM's stacks, and this grows them again
+    local before = collectgarbage("count")
+    hundred_times()
+    local grown = collectgarbage("count") - before
+    collectgarbage("restart")
+    return grown
+  end
+  function GF.api.quiet(...) return ... end
+  for i, args in ipairs { table.pack(), table.pack(1), table.pack(1, nil, 3), table.pack(1, 2, 3) } do
+    t.equal(allocated(function() GF.call("quiet", table.unpack(args, 1, args.n)) end), 0, i)
+  end
+
+  local shown
+  function GF.api.counted(...) return select("#", ...) end
+  function GF.notify.counted(...) shown = table.pack(...) end
+  for _, args in ipairs {
+    table.pack(nil), table.pack(1, nil), table.pack(1, nil, nil, nil),
+    table.pack(1, 2, 3, 4, 5, nil),
+  } do
+    t.equal(GF.call("counted", table.unpack(args, 1, args.n)), args.n)
+    t.equal(shown, args)
+  end
+end)
+
 t.case("a twin that raises is no longer running, and the error keeps its origin", function()
   local function deep() error "cannot show" end
   function GF.notify.show() deep() end

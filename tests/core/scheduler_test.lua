@@ -124,6 +124,100 @@ t.case("stop drops the other matches of the event", function()
   t.equal({ seen, GF.program_alive("second") }, { {}, true })
 end)
 
+-- Programs that note, at each resume, who else waits for x; then wait again.
+local function watchers(...)
+  for _, name in ipairs { ... } do
+    start(name, function()
+      while true do
+        GF.wait1({ "x", who = name }, nil, 0, name)
+        local others = {}
+        for _, other in ipairs(GF.get_listering("x")) do others[#others + 1] = other.who end
+        note(name .. ": " .. table.concat(others, " "))
+      end
+    end)
+  end
+  t.frames()
+end
+
+local function waiting_for(name)
+  local who = {}
+  for _, wait_case in ipairs(GF.srED.wait[name]) do who[#who + 1] = wait_case.who end
+  return table.concat(who, " ")
+end
+
+t.case("the lists are whole wherever a program or a frame reads them", function()
+  watchers("A", "B", "C", "D")
+  trigger("x")
+  t.equal(seen, { "D: A B C", "C: A B D", "B: A D C", "A: D C B" })
+  t.equal(waiting_for("x"), "D C B A")
+  t.equal({ #GF.srED.pending_running, #GF.srED.pending_start, #GF.srED.event }, { 0, 0, 0 })
+
+  -- An exclusive wait ends the tick early: the matches after it stay queued, in their order.
+  seen = {}
+  start("E", function()
+    GF.wait1({ "x", who = "E" }, nil, -1, "E")
+    GF.wait1("choice")
+    note "E chose"
+  end)
+  t.frames()
+  trigger("x")
+  local queued = {}
+  for i, wait_case in ipairs(GF.srED.pending_running) do queued[i] = wait_case.who end
+  t.equal({ seen, queued }, { {}, { "A", "B", "C", "D" } })
+  trigger("choice")
+  t.frames()
+  t.equal(seen, { "E chose", "A: D C B", "B: D C A", "C: D A B", "D: A B C" })
+  t.equal(waiting_for("x"), "A B C D")
+end)
+
+t.case("a case registered twice goes with both entries, and a case that wait1 made is made anew", function()
+  local twice = { "x" }
+  start("twice", function()
+    for round = 1, 2 do
+      GF.case(1, twice)
+      GF.case(2, twice)
+      note { GF.wait_case(), #GF.get_listering("x") }
+      GF.wait1("y", round, function() return true end)
+      local made = GF.get_case("z") or {}
+      GF.wait1("z")
+      note { #GF.get_listering("x"), made[2], made.cond, made.prior }
+    end
+  end)
+  t.frames()
+  for _ = 1, 2 do
+    trigger("x")
+    trigger("y")
+    trigger("z")
+  end
+  t.equal(seen, { { 2, 0 }, { 0 }, { 2, 0 }, { 0 } })
+end)
+
+t.case("a program that starts others and locks the queue holds back only those before it", function()
+  start("first", function()
+    GF.LockEventAndProgramQueue()
+    start("after lock", note, "after lock")
+  end)
+  start("second", note, "second")
+  t.frames()
+  t.equal({ seen, GF.IsStartProgramQueueEmpty() }, { { "after lock" }, true })
+  GF.UnlockEventAndProgramQueue()
+  t.frames()
+  t.equal(seen, { "after lock", "second" })
+end)
+
+t.case("waiting again and again leaves little garbage", function()
+  for _ = 1, 100 do start("loop", function() while true do GF.wait1("等待下一帧") end end) end
+  t.frames(2)
+  collectgarbage()
+  collectgarbage("stop")
+  t.frames(2) -- a collection shrinks the VM's stacks, and this grows them again
+  local before = collectgarbage("count")
+  t.frames(10)
+  local bytes = (collectgarbage("count") - before) * 1024 / 1000
+  collectgarbage("restart")
+  assert(bytes < 160, ("%.0f bytes a resume"):format(bytes))
+end)
+
 t.case("an exclusive wait drops other events and holds programs until it fires", function()
   waiter("other", "x")
   waiter("chooser", "choice", 2)

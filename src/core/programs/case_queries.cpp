@@ -14,6 +14,7 @@ using script::Value;
 
 Table own_cases(State state) {
   const Context context = logic_context(state);
+  context.settle();
   const Value running = state.running();
   const Table cases = context.cases_of(running);
   for (const Value wait_case : context.exclusive_cases().elements()) {
@@ -44,6 +45,7 @@ Table own_cases_by_id(State state) {
 template <typename Predicate>
 Value find_cases(Value name, std::optional<Table> found, Predicate wanted) {
   const Context context = logic_context(name.state());
+  context.settle();
   for (const Value cases : {Value(context.exclusive_cases()), context.waits()[name]}) {
     if (!cases) continue;
     for (Integer i = 1, size = cases.length(); i <= size; ++i) {
@@ -65,6 +67,7 @@ Value find_own_cases(State state, Value name, std::optional<Table> found) {
 
 bool at_most_one_case_waits(State state) {
   Integer count = 0;
+  logic_context(state).settle();
   for (auto [name, cases] : logic_context(state).waits().pairs()) count += cases.as<Table>().size();
   return count <= 1;
 }
@@ -78,8 +81,10 @@ void define_case_queries(const script::Library& gf) {
   gf.define("get_case", [](Value name, std::optional<Table> found) {
     return find_cases(name, found, [](Value) { return true; });
   });
-  gf.define("get_listering",
-            [](State state, Value name) { return logic_context(state).waits()[name]; });
+  gf.define("get_listering", [](State state, Value name) {
+    logic_context(state).settle();
+    return logic_context(state).waits()[name];
+  });
   gf.define("is_newgame", at_most_one_case_waits);
 }
 

@@ -84,8 +84,16 @@ Results register_table(State state, Value id, Table wait_case, Values options) {
       .call(state.require("gevent")["parse_string"], pattern, framework(state));
 }
 
+// wait1 makes its case of a spare one, when there is one.
+Table new_case(State state, Value id, int size) {
+  if (id == 0) {
+    if (std::optional<Table> spare = logic_context(state).take_spare_case()) return *spare;
+  }
+  return state.table(size, kCaseFields);
+}
+
 Table register_list(State state, Value id, Values values) {
-  const Table wait_case = state.table(values.size(), kCaseFields);
+  const Table wait_case = new_case(state, id, values.size());
   for (int i = 0; i < values.size(); ++i) wait_case.raw_set(i + 1, values[i]);
   if (const Value condition = take_first_function(wait_case, values)) {
     wait_case.set("cond", condition);

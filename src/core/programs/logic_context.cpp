@@ -34,6 +34,7 @@ Context logic_context(State state) {
 void install_logic_context(Context context) {
   const State state = context.state();
   context.table().subtable("uncase");
+  context.settle();
   context.rebuild_index();
   state.store(kLogicContext, context.table());
   framework(state).set("srED", context.table());

@@ -13,7 +13,9 @@ using script::Table;
 using script::Value;
 
 void drop_disabled_ids(State state, Value coroutine) {
-  logic_context(state).table().subtable("uncase").set(coroutine, script::nil);
+  // A coroutine without disabled ids adds no dead key.
+  const Table disabled = logic_context(state).table().subtable("uncase");
+  if (disabled.raw(coroutine)) disabled.raw_set(coroutine, script::nil);
 }
 
 script::Results start_program(State state, Value name, script::Values args) {
@@ -27,6 +29,7 @@ script::Results start_program(State state, Value name, script::Values args) {
 // `program` is a program record or a name.
 void remove_program(State state, Value program, bool with_timer) {
   const Table gf = framework(state);
+  logic_context(state).settle();
   if (const Value hook = gf["update_data_event_list"]; hook.is_function()) {
     hook(logic_context(state).table(), program);
   }
@@ -66,6 +69,7 @@ int count_programs(State state, Value name) {
 // A coroutine of that program name with a case that is not exclusive.
 Value waiting_coroutine(State state, Value name) {
   const Context context = logic_context(state);
+  context.settle();
   for (auto [coroutine, its_name] : context.program_names().pairs()) {
     if (its_name == name && context.cases_of(coroutine).size() > 0) return coroutine;
   }

@@ -16,6 +16,7 @@ using script::Values;
 bool only_per_frame_events_ready(State state) {
   const Context context = logic_context(state);
   if (!context.table()["event"].is_table()) return true;
+  context.settle();
   const Queue events = context.events();
   for (Integer i = events.front(); i <= events.list().size(); ++i) {
     const script::Scope scope(state);
@@ -37,6 +38,7 @@ bool begins_with(Value event, Values leading) {
 }
 
 std::optional<bool> find_event(State state, Values leading) {
+  logic_context(state).settle();
   for (const Value event : logic_context(state).events().list().elements()) {
     if (begins_with(event, leading)) return true;
   }
@@ -46,6 +48,7 @@ std::optional<bool> find_event(State state, Values leading) {
 void log_context(State state, Value hide_detail) {
   const Table gf = framework(state);
   gf["log"]("[gfcall]->LogEventInfo");
+  logic_context(state).settle();
   gf["logtable"](logic_context(state).table(), hide_detail);
 }
 

@@ -13,15 +13,17 @@ using script::Table;
 using script::Value;
 using script::Values;
 
-// The event's name, and the pattern list that the hooks around the wait get.
-std::pair<std::string_view, Table> describe_wait(State state, Values args) {
-  const Table patterns = args[0].is_table() ? args[0].as<Table>() : state.list(args);
-  return {split_event_name(patterns[1].as<std::string_view>()).first, patterns};
+// The event's name.
+std::string_view describe_wait(Values args) {
+  const Value name = args[0].is_table() ? args[0][1] : args[0];
+  return split_event_name(name.as<std::string_view>()).first;
 }
 
 // The hooks after the wait may have triggered events of their own.
-Value accept_case(State state, Value fired) {
-  logic_context(state).table().set("info", fired["e"]);
+Value accept_case(State state, Value fired, bool reusable) {
+  const Context context = logic_context(state);
+  context.table().set("info", fired["e"]);
+  if (reusable) context.keep_spare_case(fired.as<Table>());
   return fired["id"];
 }
 

@@ -1,5 +1,6 @@
 #include "core/scheduler/context.h"
 
+#include "core/scheduler/pending_removals.h"
 #include "core/scheduler/pool.h"
 
 namespace gf::core {
@@ -11,8 +12,14 @@ using script::Table;
 using script::Value;
 
 // Context to index. An index maps a coroutine to a flat list of pairs: an entry, then the list that
-// the entry was put in. Both maps have weak keys.
+// the entry was put in, one pair for each time. Both maps have weak keys.
 constexpr script::RegistryKey kIndexes{"indexes of the event contexts"};
+
+// Storing nil under a key that a table does not hold adds a dead node to it, and a map that many
+// coroutines pass through would fill with them and slow down every lookup.
+void forget_key(Table map, Value key) {
+  if (map.raw(key)) map.raw_set(key, script::nil);
+}
 
 Table all_indexes(State state) {
   if (const auto indexes = state.stored(kIndexes).try_as<Table>()) return *indexes;
@@ -28,6 +35,19 @@ void add_to_index(Table index, Value entry, Table home) {
   const Integer size = entries.size();
   entries.raw_set(size + 1, entry);
   entries.raw_set(size + 2, home);
+}
+
+void remove_from_index(Table index, Table entry, Table home) {
+  const auto entries = index.raw(entry["co"]).try_as<Table>();
+  if (!entries) return;
+  for (Integer i = 1, size = entries->size(); i < size; i += 2) {
+    const script::Scope scope(entries->state());
+    if (entries->raw(i) == entry && entries->raw(i + 1) == home) {
+      entries->remove(i + 1);
+      entries->remove(i);
+      return;
+    }
+  }
 }
 
 template <typename Visit>
@@ -73,6 +93,7 @@ void Context::rebuild_index() const {
   };
   for (auto [name, cases] : waits().pairs()) add_list(cases.as<Table>());
   add_list(starts().list());
+  add_list(resumes().list());
   all_indexes(state()).raw_set(table_, index);
 }
 
@@ -81,7 +102,7 @@ void Context::add_wait(Table wait_case) const {
   if (wait_case["mono"]) return exclusive_cases().append(wait_case);
   const Table cases = waits().subtable(wait_case[1]);
   add_to_index(entries, wait_case, cases);
-  cases.append(wait_case);
+  pending::append(cases, wait_case);
 }
 
 Table Context::start_program(Value name, script::Function body, Value arguments,
@@ -94,8 +115,48 @@ Table Context::start_program(Value name, script::Function body, Value arguments,
 
   const Table queued = starts().list();
   add_to_index(index(), record, queued);
-  queued.append(record);
+  pending::append(queued, record);
   return record;
+}
+
+std::optional<Table> Context::take_next(const Queue& queue) const {
+  const std::optional<Table> entry = queue.take_first();
+  if (entry) remove_from_index(index(), *entry, queue.list());
+  return entry;
+}
+
+void Context::queue_matches(Table matches, Value main_thread) const {
+  const Table matched = resumes().list();
+  const Table entries = index();
+  for (const Value match : matches.elements()) {
+    match.set("main_thread", main_thread);
+    add_to_index(entries, match.as<Table>(), matched);
+    pending::append(matched, match);
+  }
+}
+
+// A few, in a list that keeps nothing alive: a program that is resumed waits again at once.
+constexpr const char* kSpareCases = "spare cases";
+constexpr Integer kMostSpareCases = 8;
+
+void Context::keep_spare_case(Table wait_case) const {
+  const Table spares = index().subtable(kSpareCases);
+  if (!spares.metatable()) spares.set_metatable(weak_metatable(state()));
+  if (spares.size() < kMostSpareCases) spares.append(wait_case);
+}
+
+std::optional<Table> Context::take_spare_case() const {
+  const auto spares = index().raw(kSpareCases).try_as<Table>();
+  const Integer last = spares ? spares->size() : 0;
+  if (last == 0) return std::nullopt;
+  const auto spare = spares->raw(last).as<Table>();
+  spares->raw_set(last, script::nil);
+  spare.clear();
+  return spare;
+}
+
+void Context::settle() const {
+  pending::settle_all(table_);
 }
 
 void Context::remove_waits(Value target) const {
@@ -111,26 +172,26 @@ void Context::remove_waits(Value target) const {
 void Context::forget_everywhere(script::Coroutine coroutine) {
   for (auto [table, index] : all_indexes(coroutine.state()).pairs()) {
     const Context context(table.as<Table>());
-    context.remove_exclusive_cases(coroutine);
+    context.remove_exclusive_cases(coroutine, /*ends_phase=*/false);
     context.remove_indexed(coroutine);
-    context.program_names().raw_set(coroutine, script::nil);
+    forget_key(context.program_names(), coroutine);
   }
 }
 
 void Context::remove_coroutine(Value coroutine) const {
   if (!coroutine) return;
-  if (in_exclusive_phase()) {
-    // The coroutine that began the exclusive phase ends it for all.
-    if (exclusive_cases()[1]["co"] == coroutine) exclusive_cases().clear();
-  }
-  remove_exclusive_cases(coroutine);
+  remove_exclusive_cases(coroutine, /*ends_phase=*/true);
   remove_indexed(coroutine);
 }
 
-void Context::remove_exclusive_cases(Value coroutine) const {
+void Context::remove_exclusive_cases(Value coroutine, bool ends_phase) const {
   const auto is_its = [&](Value wait_case) { return wait_case && wait_case["co"] == coroutine; };
   if (is_its(table_["mono_run"])) table_.set("mono_run", script::nil);
-  if (in_exclusive_phase()) remove_entries(exclusive_cases(), is_its);
+  const auto cases = table_["mono_wait"].try_as<Table>();
+  if (!cases || cases->size() == 0) return;
+  // The coroutine that began the exclusive phase ends it for all.
+  if (ends_phase && is_its(cases->raw(1))) return cases->clear();
+  remove_entries(*cases, is_its);
 }
 
 void Context::remove_indexed(Value coroutine) const {
@@ -138,12 +199,11 @@ void Context::remove_indexed(Value coroutine) const {
   if (!entries) return;
   const Queue queued = starts();
   const Queue matched = resumes();
+  // One removal a pair leaves none behind.
   for_each_indexed(*entries, coroutine, [&](Table entry, Table home) {
-    if (home == queued.list()) return queued.remove_all(entry);
-    matched.remove_all(entry);
-    // The index holds a pair for each time the entry was put in its list, so one removal a pair
-    // leaves none behind; a search past the first would walk the whole list at every resume.
-    if (const Integer at = home.find(entry); at != 0) home.remove(at);
+    if (home == queued.list()) return queued.remove(entry);
+    if (home == matched.list()) return matched.remove(entry);
+    pending::drop(table_, home, entry);
   });
   for (Integer i = entries->size(); i > 0; --i) entries->raw_set(i, script::nil);
 }
@@ -151,9 +211,11 @@ void Context::remove_indexed(Value coroutine) const {
 Table Context::cases_of(Value coroutine) const {
   const Table cases = state().table();
   const Table queued = starts().list();
+  const Table matched = resumes().list();
   if (const auto entries = index().raw(coroutine).try_as<Table>()) {
     for_each_indexed(*entries, coroutine, [&](Table entry, Table home) {
-      if (home != queued && home.find(entry) != 0 && cases.find(entry) == 0) cases.append(entry);
+      if (home == queued || home == matched) return;
+      if (home.find(entry) != 0 && cases.find(entry) == 0) cases.append(entry);
     });
   }
   return cases;
@@ -172,6 +234,7 @@ bool Context::is_locked() const {
 
 void Context::lock() const {
   if (is_locked()) return;
+  settle();
   for (const Queue& queue : {events(), resumes(), starts()}) queue.lock();
   table_.set("lock_count", 1);
 }

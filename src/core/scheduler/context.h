@@ -4,8 +4,10 @@
 // This class is a handle to that table.
 //
 // Every resume removes all the waits of the resumed coroutine. So that this does not walk the waits
-// of every other, an index beside the context lists what each coroutine has registered. The index
+// of every other, an index beside the context lists what each coroutine has in its lists. The index
 // is no part of the table: it is rebuilt from it when a context is first seen, as after a load.
+// The removals themselves wait beside the lists until they are read (pending_removals.h): what
+// reads the lists for a game, or hands them to one, calls settle() first.
 #pragma once
 
 #include <optional>
@@ -42,6 +44,17 @@ class Context {
 
   // `target` is a case or a program record, which stands for its coroutine, or a program name.
   void remove_waits(script::Value target) const;
+
+  // The first entry that is ready, out of the queue and the index.
+  std::optional<script::Table> take_next(const Queue& queue) const;
+  // Puts the cases that matched an event in the resume queue, in their order.
+  void queue_matches(script::Table matches, script::Value main_thread) const;
+  // Makes the removals that wait beside the context's lists.
+  void settle() const;
+
+  // A case that nothing sees any more, to be made into another; or an empty table that was one.
+  void keep_spare_case(script::Table wait_case) const;
+  std::optional<script::Table> take_spare_case() const;
   // Takes a coroutine that is never to be resumed again out of every context.
   static void forget_everywhere(script::Coroutine coroutine);
 
@@ -61,7 +74,7 @@ class Context {
 
   script::Table index() const;
   void remove_coroutine(script::Value coroutine) const;
-  void remove_exclusive_cases(script::Value coroutine) const;
+  void remove_exclusive_cases(script::Value coroutine, bool ends_phase) const;
   void remove_indexed(script::Value coroutine) const;
 
   script::Table table_;

@@ -2,6 +2,7 @@
 
 #include "core/framework.h"
 #include "core/scheduler/context.h"
+#include "core/scheduler/pending_removals.h"
 
 namespace gf::core {
 namespace {
@@ -34,15 +35,13 @@ void report_error(State state, Value error) {
 void release(State state, Table pool) {
   const Coroutine ended = state.running();
   Context::forget_everywhere(ended);
-  pool.append(ended);
+  pending::append(pool, ended);
 }
 
 }  // namespace
 
 Coroutine pooled_coroutine(Function body, Value on_exit, Table pool) {
-  const script::Integer last = pool.size();
-  if (const auto idle = pool.raw(last).try_as<Coroutine>()) {
-    pool.raw_set(last, script::nil);
+  if (const auto idle = pending::take_last(pool).try_as<Coroutine>()) {
     if (idle->resume(body, on_exit).ok) return *idle;
   }
   const State state = pool.state();

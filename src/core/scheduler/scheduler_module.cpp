@@ -2,6 +2,7 @@
 
 #include "core/framework.h"
 #include "core/scheduler/event_record.h"
+#include "core/scheduler/pending_removals.h"
 #include "core/scheduler/text_markers.h"
 #include "core/scheduler/tick.h"
 #include "core/scheduler/trigger.h"
@@ -34,9 +35,11 @@ void define_waits(const Library& gevent) {
   gevent.define("get_co", on_table(&Context::coroutine_named));
   gevent.define("IsEventWaitExist", on_table(is_event_awaited));
   gevent.define("removeby_co", [](Table list, Value coroutine) {
+    pending::settle(list);
     if (coroutine) remove_entries(list, [&](Value entry) { return entry["co"] == coroutine; });
   });
   gevent.define("removeby_name", [](Table list, Table names, Value name) {
+    pending::settle(list);
     remove_entries(list, [&](Value entry) { return names[entry["co"]] == name; });
   });
 }
@@ -87,6 +90,7 @@ void define_locks(const Library& gevent) {
 }  // namespace
 
 bool is_event_queued(Context context, Value name) {
+  context.settle();
   for (const Value event : context.events().list().elements()) {
     if (event[1] == name) return true;
   }
@@ -94,6 +98,7 @@ bool is_event_queued(Context context, Value name) {
 }
 
 bool is_event_awaited(Context context, Value name) {
+  context.settle();
   const Value cases = context.waits()[name];
   if (!name.is_string() || !cases) return false;
   for (const Value wait_case : cases.elements()) {

@@ -3,6 +3,7 @@
 #include "core/framework.h"
 #include "core/scheduler/case_matching.h"
 #include "core/scheduler/event_record.h"
+#include "core/scheduler/pending_removals.h"
 
 namespace gf::core {
 namespace {
@@ -12,6 +13,7 @@ using script::Table;
 using script::Value;
 
 Table match_and_offer(Table cases, Table event) {
+  pending::settle(cases);
   const Table matches = collect_matches(cases, event);
   offer_to_network(event);
   return matches;
@@ -40,21 +42,20 @@ void tick_exclusive(Context context) {
 }
 
 // Events are taken one at a time, and only while no matched case is waiting for its turn.
-void match_until_a_case_is_ready(Context context) {
+// What a failed take leaves on the stack goes with the caller's scope.
+std::optional<Table> next_match(Context context) {
   while (true) {
+    if (std::optional<Table> ready = context.take_next(context.resumes())) return ready;
     const script::Scope scope(context.state());
-    const Queue resumes = context.resumes();
-    if (resumes.has_ready()) return;
-    const Queue events = context.events();
-    if (!events.has_ready()) return;
-    const Table event = events.take(events.front());
-    append_matches(context.waits()[event[1]], event, resumes.list());
+    const std::optional<Table> event = context.events().take_first();
+    if (!event) return std::nullopt;
+    const Value cases = context.waits()[(*event)[1]];
+    if (!cases) continue;
+    context.queue_matches(match_and_offer(cases.as<Table>(), *event), (*event)["main_thread"]);
   }
 }
 
-}  // namespace
-
-void tick(Context context, const std::function<bool()>& abandoned) {
+void run(Context context, const std::function<bool()>& abandoned) {
   if (context.in_exclusive_phase()) return tick_exclusive(context);
   while (true) {
     const script::Scope scope(context.state());
@@ -65,15 +66,19 @@ void tick(Context context, const std::function<bool()>& abandoned) {
   }
 }
 
+}  // namespace
+
+void tick(Context context, const std::function<bool()>& abandoned) {
+  run(context, abandoned);
+  context.settle();
+}
+
 std::optional<Table> next_pending(Context context) {
-  if (const Queue starts = context.starts(); starts.has_ready()) return starts.take(starts.front());
+  if (std::optional<Table> program = context.take_next(context.starts())) return program;
 
   if (context.table()["stop"]) context.resumes().clear();
-  match_until_a_case_is_ready(context);
-  const Queue resumes = context.resumes();
-  if (!resumes.has_ready()) return std::nullopt;
-  const Table wait_case = resumes.take(resumes.front());
-  context.table().set("stop", wait_case["stop"]);
+  const std::optional<Table> wait_case = next_match(context);
+  if (wait_case) context.table().set("stop", (*wait_case)["stop"]);
   return wait_case;
 }
 
@@ -82,6 +87,7 @@ void try_exclusive_event(Context context) {
   const Table cases = context.exclusive_cases();
   const Value name = cases[cases.size()][1];
   const Queue events = context.events();
+  pending::settle(events.list());
   Integer position = 0;
   for (const Value event : events.list().elements()) {
     ++position;

@@ -3,6 +3,7 @@
 #include "core/actions/timers.h"
 #include "core/framework.h"
 #include "core/programs/apart.h"
+#include "core/scheduler/context.h"
 #include "persist/persist.h"
 #include "save/bindings.h"
 #include "save/files.h"
@@ -67,6 +68,8 @@ Table gather(Table gf) {
     return saved;
   }
   require_all_programs_waiting(gf["srED"]);
+  // A tick that an error left leaves removals beside the lists.
+  if (const auto context = gf["srED"].try_as<Table>()) core::Context(*context).settle();
   check_instance_caches(caches);
   saved.set(Element::Context, gf["srED"]);
   saved.set(Element::Sleepers, core::sleeping_programs(gf["srED"]));

@@ -16,10 +16,21 @@ return function(GF, steps)
     return (GF.call(spread_descriptor(copy, count, ...)))
   end
 
-  -- The twin is looked up only now, since the operation may have registered it.
-  local function present(func, ex, rest, ...)
-    if GF.notify[func] then
-      if rest then GF.noti_call(func, ex, unpack(rest, 1, rest.n)) else GF.noti_call(func, ex) end
+  -- The twin is looked up only now, since the operation may have registered it. Up to three
+  -- arguments after `ex` travel as parameters, so that a call without a twin allocates nothing;
+  -- more are packed.
+  local function present(func, ex, n, a, b, c, ...)
+    if not GF.notify[func] then return ... end
+    if n == 0 then
+      GF.noti_call(func, ex)
+    elseif n == 1 then
+      GF.noti_call(func, ex, a)
+    elseif n == 2 then
+      GF.noti_call(func, ex, a, b)
+    elseif n == 3 then
+      GF.noti_call(func, ex, a, b, c)
+    else
+      GF.noti_call(func, ex, unpack(a, 1, n))
     end
     return ...
   end
@@ -37,7 +48,10 @@ return function(GF, steps)
         return nil
       end
     end
-    return present(func, ex, select("#", ...) > 0 and pack(...), f(ex, ...))
+    local n = select("#", ...)
+    if n > 3 then return present(func, ex, n, pack(...), nil, nil, f(ex, ...)) end
+    local a, b, c = ...
+    return present(func, ex, n, a, b, c, f(ex, ...))
   end
 
   function GF.o_meta.__len(list)

@@ -19,15 +19,29 @@ return function(GF, steps)
     GF.noti_call(name .. "end", patterns)
   end
 
-  function GF.wait1(...)
-    GF.case(0, ...)
-    local name, patterns = describe_wait(...)
-    announce(name, patterns)
+  -- Unless something would see it, the pattern list of a wait is not made.
+  local framework_case, framework_noti_call = GF.case, GF.noti_call
+  local function is_announced(name)
+    return GF.notify[name] or is_interaction(name) or GF.noti_call ~= framework_noti_call
+  end
+
+  function GF.wait1(first, ...)
+    local made = GF.case(0, first, ...)
+    -- The framework's case has cut the name already.
+    local name = made and GF.case == framework_case and made[1] or describe_wait(first, ...)
+    local patterns
+    if is_announced(name) then
+      patterns = type(first) == "table" and first or { first, ... }
+      announce(name, patterns)
+    end
     if GF.isKorvath then print_trace("--== wait1", name) end
     local fired = yield()
     if GF.isKorvath then print_trace("--== continue wait1", name) end
-    if GF.notify[name .. "end"] then conclude(name, patterns) end
-    accept_case(fired)
+    if GF.notify[name .. "end"] then
+      conclude(name, patterns or type(first) == "table" and first or { first, ... })
+    end
+    -- A case that wait1 made for itself is seen by nothing once it has fired, and serves again.
+    accept_case(fired, fired == made and type(first) ~= "table")
   end
 
   function GF.wait_case()
