@@ -95,19 +95,28 @@ in_both("the platform information goes to its file and the server, and back", fu
   t.same(GF.GetGlobalValue "金元宝", is_new and 0 or 7, "the server is in charge unless it is off")
 end)
 
-in_both("a value that the platform information cannot hold is refused where it is set", function()
+in_both("a value that the platform information cannot hold is refused where it is set", function(is_new)
   GF.InitGlobalInfo()
   GF.SetGlobalValue("金元宝", 7)
+  GF.InitSaveInfo()
+  if is_new then GF.Save() end -- which files the scenario's record
   local before = GF.GetSaveGlobalInfo()
   for key, set in pairs {
     ["金元宝"] = function() GF.SetGlobalValue("金元宝", print) end,
     ["孩子列表"] = function() GF.SetGlobalValue("孩子列表", { { print } }) end,
     ["已解锁剧本"] = function() GF.SetGlobalKeyValue("已解锁剧本", 5, print) end,
     ["新的"] = function() GF.SetGlobalKeyValue("新的", 5, io.stdout) end,
+    ["存档信息"] = function() GF.SetSaveInfo(SCENARIO, 1, "金钱", print) end,
   } do
     t.raises(key, set)
     t.same(GF.GetSaveGlobalInfo(), before, key)
   end
+  if is_new then
+    GF.InitSaveInfo() -- a record that waits for the next save
+    t.raises("存档信息.272367617.金钱", GF.SetSaveInfo, SCENARIO, 1, "金钱", print)
+    GF.Save()
+  end
+  t.same(GF.GetSaveInfo()["金钱"], 0)
   GF.SetGlobalValue("金元宝", 8)
   GF.SaveGlobalInfo()
   GF.InitGlobalInfo()
