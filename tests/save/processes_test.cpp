@@ -119,9 +119,12 @@ TEST_F(SaveProcesses, AProgramAsleepInWaitTimeWakesAfterALoad) {
     GF.start_program("story", "plain")
     GF.start_program("story", "scaled", { timeScale = 50 })
     pass(200) GF.Save(1))");
-  // What was left: 400 of the plain sleep, and 500 of the scaled one, which goes on unscaled.
+  // What was left: 400 of the plain sleep, and 500 of the scaled one, which goes on unscaled. A
+  // load drops the sleepers of the game that it replaces, whether they came from a load or not.
   EXPECT_THAT(run(sleepers + R"(
-    GF.Load(SCENARIO, 1) pass(399) say "later" pass(1) pass(99) say "and" pass(1))"),
+    GF.start_program("story", "before the loads") pass(0)
+    GF.Load(SCENARIO, 1) GF.Load(SCENARIO, 1)
+    pass(399) say "later" pass(1) pass(99) say "and" pass(1) pass(1000))"),
               ElementsAre("later", "woke plain", "and", "woke scaled"));
 }
 
