@@ -59,6 +59,22 @@ t.case("a folder in the configuration's place is reported once, kept, and the se
   t.same(told, 1)
 end)
 
+t.case("a configuration that cannot be written back at the start leaves the game to start", function()
+  start(true)
+  GF.MakeDirIfNotExist "save"
+  GF.WriteFile(GF.WritePath "save/config", "a file in the folder's place")
+  GF.Init_GlobalConfig()
+  GF.Init_GlobalConfig()
+  t.same(GF.GetConfig "speed", nil)
+  t.raises("config.json", GF.SetConfig, "speed", 2) -- a change that is not kept is the caller's
+  local told = 0
+  for _, line in ipairs(t.take_printed()) do
+    if line:find("config.json cannot be written", 1, true) then told = told + 1 end
+  end
+  t.same(told, 1)
+  t.same(read "save/config", "a file in the folder's place")
+end)
+
 in_both("ResetSave has the data tables loaded afresh in the older layout only", function(is_new)
   local roles = require "o_role"
   GF.ResetSave()
