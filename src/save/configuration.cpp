@@ -57,10 +57,30 @@ void write_file(Value path) {
   framework(state)["WriteFile"](path, script::encode_json(state.stored(kConfiguration)));
 }
 
+struct UnwrittenAtStart {
+  bool is_told = false;
+};
+
+// The write at the start only makes sure that the file is there. When it fails (a full disk, a file
+// in the folder's place), the game still starts, with the settings kept for the run; only a change
+// that fails to be kept is an error for its caller.
+void write_back(Value path) {
+  const State state = path.state();
+  try {
+    state.protect([&] { write_file(path); });
+  } catch (const script::Error& error) {
+    if (std::exchange(state.instance<UnwrittenAtStart>().is_told, true)) return;
+    const std::string_view message = error.what();
+    framework(state)["errorLog"](
+        fmt::format("{} cannot be written, and the game starts with the settings that it held: {}",
+                    path.text(), message.substr(0, message.find("\nstack traceback:"))));
+  }
+}
+
 void initialise(State state) {
   const Value path = file_path(framework(state));
   state.store(kConfiguration, read_file(path));
-  write_file(path);
+  write_back(path);
 }
 
 void set(State state, Value key, Value value) {

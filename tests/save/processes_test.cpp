@@ -119,9 +119,12 @@ TEST_F(SaveProcesses, AProgramAsleepInWaitTimeWakesAfterALoad) {
     GF.start_program("story", "plain")
     GF.start_program("story", "scaled", { timeScale = 50 })
     pass(200) GF.Save(1))");
-  // What was left: 400 of the plain sleep, and 500 of the scaled one, which goes on unscaled.
+  // What was left: 400 of the plain sleep, and 500 of the scaled one, which goes on unscaled. A
+  // load drops the sleepers of the game that it replaces, whether they came from a load or not.
   EXPECT_THAT(run(sleepers + R"(
-    GF.Load(SCENARIO, 1) pass(399) say "later" pass(1) pass(99) say "and" pass(1))"),
+    GF.start_program("story", "before the loads") pass(0)
+    GF.Load(SCENARIO, 1) GF.Load(SCENARIO, 1)
+    pass(399) say "later" pass(1) pass(99) say "and" pass(1) pass(1000))"),
               ElementsAre("later", "woke plain", "and", "woke scaled"));
 }
 
@@ -171,6 +174,7 @@ TEST_F(SaveProcesses, APreparedSaveThatFailsSaysSoAndTheGameGoesOn) {
 TEST_F(SaveProcesses, ALoadThatFailsPartwayChangesNothing) {
   const std::string story = R"(
     function GF.api.story(name) GF.wait1 "go" say(name, "goes on") end
+    function GF.api.doze() GF.wait_time(100) say "the sleeper wakes" end
   )";
   run(story + R"(hero().hp = 11 GF.projdata = { mark = "saved" } GF.start_program("story", "saved")
                  GF.Save(1))");
@@ -181,15 +185,18 @@ TEST_F(SaveProcesses, ALoadThatFailsPartwayChangesNothing) {
   for (const auto& [file, update] : updates) {
     SCOPED_TRACE(update);
     const std::string playing = story + R"(
+      GF.start_program "doze" GF.main(0)
       hero().hp = 50 GF.projdata = { mark = "running" } GF.start_program("story", "running")
       )" + (std::string_view(file) == "script/gamestart.lua" ? update : "") +
                                 R"(
-      say(tostring(GF.Load(SCENARIO, 1)), hero().hp, GF.projdata.mark) send "go")";
+      say(tostring(GF.Load(SCENARIO, 1)), hero().hp, GF.projdata.mark) send "go"
+      GF.main(GF.lastTime + 100))";
     const std::string kept = dir.read(std::filesystem::path("game") / file);
     if (std::string_view(file) != "script/gamestart.lua")
       dir.write(std::filesystem::path("game") / file, update);
     const Finished result = run_gf(game(false, playing), dir / "write", 0);
-    EXPECT_THAT(said(result.out), ElementsAre("false 50 running", "running goes on"));
+    EXPECT_THAT(said(result.out),
+                ElementsAre("false 50 running", "running goes on", "the sleeper wakes"));
     EXPECT_THAT(result.out, HasSubstr("save/single/272367617/1_0"));
     dir.write(std::filesystem::path("game") / file, kept);
   }

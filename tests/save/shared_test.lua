@@ -59,6 +59,22 @@ t.case("a folder in the configuration's place is reported once, kept, and the se
   t.same(told, 1)
 end)
 
+t.case("a configuration that cannot be written back at the start leaves the game to start", function()
+  start(true)
+  GF.MakeDirIfNotExist "save"
+  GF.WriteFile(GF.WritePath "save/config", "a file in the folder's place")
+  GF.Init_GlobalConfig()
+  GF.Init_GlobalConfig()
+  t.same(GF.GetConfig "speed", nil)
+  t.raises("config.json", GF.SetConfig, "speed", 2) -- a change that is not kept is the caller's
+  local told = 0
+  for _, line in ipairs(t.take_printed()) do
+    if line:find("config.json cannot be written", 1, true) then told = told + 1 end
+  end
+  t.same(told, 1)
+  t.same(read "save/config", "a file in the folder's place")
+end)
+
 in_both("ResetSave has the data tables loaded afresh in the older layout only", function(is_new)
   local roles = require "o_role"
   GF.ResetSave()
@@ -95,19 +111,28 @@ in_both("the platform information goes to its file and the server, and back", fu
   t.same(GF.GetGlobalValue "金元宝", is_new and 0 or 7, "the server is in charge unless it is off")
 end)
 
-in_both("a value that the platform information cannot hold is refused where it is set", function()
+in_both("a value that the platform information cannot hold is refused where it is set", function(is_new)
   GF.InitGlobalInfo()
   GF.SetGlobalValue("金元宝", 7)
+  GF.InitSaveInfo()
+  if is_new then GF.Save() end -- which files the scenario's record
   local before = GF.GetSaveGlobalInfo()
   for key, set in pairs {
     ["金元宝"] = function() GF.SetGlobalValue("金元宝", print) end,
     ["孩子列表"] = function() GF.SetGlobalValue("孩子列表", { { print } }) end,
     ["已解锁剧本"] = function() GF.SetGlobalKeyValue("已解锁剧本", 5, print) end,
     ["新的"] = function() GF.SetGlobalKeyValue("新的", 5, io.stdout) end,
+    ["存档信息"] = function() GF.SetSaveInfo(SCENARIO, 1, "金钱", print) end,
   } do
     t.raises(key, set)
     t.same(GF.GetSaveGlobalInfo(), before, key)
   end
+  if is_new then
+    GF.InitSaveInfo() -- a record that waits for the next save
+    t.raises("存档信息.272367617.金钱", GF.SetSaveInfo, SCENARIO, 1, "金钱", print)
+    GF.Save()
+  end
+  t.same(GF.GetSaveInfo()["金钱"], 0)
   GF.SetGlobalValue("金元宝", 8)
   GF.SaveGlobalInfo()
   GF.InitGlobalInfo()

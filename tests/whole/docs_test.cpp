@@ -111,6 +111,17 @@ TEST_F(Docs, ANewLayoutLoadRunsTheSavedSceneAgain) {
   const std::vector<std::string> second = lines_of(play(game, 3));
   EXPECT_THAT(second, AllOf(Contains("screens"), Contains("scene two")));
   EXPECT_THAT(second, Not(Contains("scene one")));
+
+  // A load in the middle of a run, while a program of the scene before sleeps.
+  const std::string recipe = listing_after(document("docs/saves.md"), "**the scene runs again**");
+  const std::string sleeping = R"(
+    function GF.api.doze() GF.wait_time(500) print "scene one, still" end
+    GF.start_program "doze"
+    GF.main(0)
+  )";
+  const std::string during =
+      game.substr(0, game.size() - recipe.size()) + sleeping + recipe + "GF.main(1000)";
+  EXPECT_THAT(lines_of(play(during, 3)), Not(Contains("scene one, still")));
 }
 
 // The first listing is three files, each under a comment that names it.

@@ -78,29 +78,38 @@ Value get_value(Value key, Layout layout) {
   return state.value(nil);
 }
 
-// A value that the file cannot hold would make every later write of it fail, so it is refused
-// before anything is stored. Only the value is encoded, not all the platform information.
-void require_storable(Layout layout, Value value, Value key,
-                      std::optional<Value> map_key = std::nullopt) {
-  const State state = key.state();
+// {key1 = {key2 = … value}}, keys from `first` on.
+Table nested(const Value* first, const Value* end, Value value) {
+  const Table table = first->state().table();
+  if (first + 1 == end) {
+    table.raw_set(*first, value);
+  } else {
+    table.raw_set(*first, nested(first + 1, end, value));
+  }
+  return table;
+}
+
+}  // namespace
+
+void require_storable(Layout layout, std::initializer_list<Value> path, Value value) {
+  const State state = path.begin()->state();
   const Decoded encoded = try_decoding(state, [&] {
-    const Table probe = state.table();
-    probe.raw_set(key, value);
-    const Table whole = map_key ? state.table() : probe;
-    if (map_key) whole.raw_set(*map_key, probe);
+    const Table whole = nested(path.begin(), path.end(), value);
     encode_platform_info(whole, layout);
     return whole;
   });
   if (encoded.table) return;
-  const std::string where =
-      map_key ? fmt::format("{}.{}", map_key->text(), key.text()) : std::string(key.text());
+  std::string where;
+  for (const Value key : path) where += fmt::format("{}{}", where.empty() ? "" : ".", key.text());
   script::fail("the platform information cannot hold the value for '{}': {}", where,
                encoded.failure);
 }
 
+namespace {
+
 void set_value(Value key, Value value, Layout layout) {
   if (key.is_nil()) return;
-  require_storable(layout, value, key);
+  require_storable(layout, {key}, value);
   const Table info = platform_info(key.state());
   if (layout == Layout::Store || info[key]) info.set(key, value);
   if (layout == Layout::Store) framework(key.state())["SaveGlobalInfo"]();
@@ -108,7 +117,7 @@ void set_value(Value key, Value value, Layout layout) {
 
 void set_entry(Value map_key, Value key, Value value, Layout layout) {
   if (map_key.is_nil() || key.is_nil()) return;
-  require_storable(layout, value, key, map_key);
+  require_storable(layout, {map_key, key}, value);
   const State state = key.state();
   const Table info = platform_info(state);
   if (layout == Layout::Store && !info[map_key]) info.set(map_key, state.table());

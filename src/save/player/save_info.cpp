@@ -76,6 +76,8 @@ void set_field(Value id, Value index, Value field, Value value, Layout layout) {
   constexpr const char* kNoRecord = "[GFSave]->Error,saveinfo is not init!";
   const Value record = record_of(id, layout);
   if (record && (layout == Layout::Store || !record.as<Table>().empty())) {
+    // A pending record joins the platform information at the next save.
+    require_storable(layout, {state.value(kSaveInfoKey), id, field}, value);
     record.set(field, value);
   } else if (layout == Layout::Slots) {
     gf["errorLog"](kNoRecord, id);

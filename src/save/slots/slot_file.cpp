@@ -155,6 +155,16 @@ void put_back(Table gf, Table running) {
   gf.set("MISC", running["MISC"]);
 }
 
+// The programs of a context that a load has replaced go with it, those asleep in wait_time too:
+// one that woke would go on in the loaded game, beside its own copy from the save.
+void drop_sleepers(Value replaced) {
+  if (!replaced.is_table()) return;
+  for (const Value sleeper : core::sleeping_programs(replaced).elements()) {
+    const script::Scope scope(replaced.state());
+    core::cancel_timers(sleeper[1]);
+  }
+}
+
 std::string without_traceback(std::string_view message) {
   return std::string(message.substr(0, message.find("\nstack traceback:")));
 }
@@ -177,6 +187,7 @@ bool load_bytes(State state, Value bytes, Value path) {
                                without_traceback(error.what())));
     return false;
   }
+  if (saved.table[Element::Context]) drop_sleepers(running["context"]);
   return true;
 }
 
