@@ -116,6 +116,23 @@ TEST_F(GitClient, MovesThePlayersFilesAsideWhereTheyAreInTheWay) {
   EXPECT_EQ(files_in(game), expected);
 }
 
+// A tracked file is put back, but the files that the player put in its place are theirs, whether
+// the update changes that file, leaves it as it was, or brings nothing new.
+TEST_F(GitClient, KeepsAFolderOfThePlayersWhereATrackedFileWas) {
+  Files expected = kSecond;
+  for (const auto& [round, paths] :
+       {std::pair{"1", std::vector{"changed", "kept"}}, std::pair{"2", std::vector{"kept"}}}) {
+    for (const std::string path : paths) {
+      fs::remove(game / path);
+      dir.write(fmt::format("game/{}/mine/{}", path, round), "mine");
+      expected[fmt::format("{}.kept-by-update{}/mine/{}", path, *round == '1' ? "" : "-2", round)] =
+          "mine";
+    }
+    EXPECT_THAT(fetch(), AllOf(ContainsRegex(kSuccess), HasSubstr("kept: the player's \"kept\"")));
+    EXPECT_EQ(files_in(game), expected);
+  }
+}
+
 // A changed file is written over in place, but never through a link to it.
 TEST_F(GitClient, WritesChangedFilesButNotThroughLinks) {
   const std::string first = run_git(game, {"rev-parse", "HEAD"}).substr(0, 40);
