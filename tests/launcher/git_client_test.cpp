@@ -188,6 +188,8 @@ TEST_F(GitClient, AFailureIsAnErrorLineAndChangesNothing) {
   const TcpListener closed(TcpListener::Start::refusing);
   run_git(game, {"remote", "add", "gone", dir / "gone"});
   run_git(game, {"remote", "add", "gone_url", "file://" + (dir / "gone").string()});
+  dir.write("a_file", "no repository");
+  run_git(game, {"remote", "add", "a_file", dir / "a_file"});
   run_git(game, {"remote", "add", "down", fmt::format("git://127.0.0.1:{}/", closed.port())});
 
   const std::pair<git::Command, std::string> cases[] = {
@@ -198,6 +200,7 @@ TEST_F(GitClient, AFailureIsAnErrorLineAndChangesNothing) {
        fmt::format("the folder {} does not exist$", (dir / "gone").string())},
       {{game, "fetch", "gone_url"},
        fmt::format("the folder {} does not exist$", (dir / "gone").string())},
+      {{game, "fetch", "a_file"}, fmt::format("{} is no folder$", (dir / "a_file").string())},
       {{game, "fetch", "down"}, "refused"},
       {{game, "fetch", "origin", "nightly"}, "has no refs/heads/nightly"},
       {{game, "fetch", "origin", "master:\nx"}, "master: x' is no valid reference"},
