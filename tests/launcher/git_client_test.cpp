@@ -116,6 +116,23 @@ TEST_F(GitClient, MovesThePlayersFilesAsideWhereTheyAreInTheWay) {
   EXPECT_EQ(files_in(game), expected);
 }
 
+// A tracked file is put back, but the files that the player put in its place are theirs, whether
+// the update changes that file, leaves it as it was, or brings nothing new.
+TEST_F(GitClient, KeepsAFolderOfThePlayersWhereATrackedFileWas) {
+  Files expected = kSecond;
+  for (const auto& [round, paths] :
+       {std::pair{"1", std::vector{"changed", "kept"}}, std::pair{"2", std::vector{"kept"}}}) {
+    for (const std::string path : paths) {
+      fs::remove(game / path);
+      dir.write(fmt::format("game/{}/mine/{}", path, round), "mine");
+      expected[fmt::format("{}.kept-by-update{}/mine/{}", path, *round == '1' ? "" : "-2", round)] =
+          "mine";
+    }
+    EXPECT_THAT(fetch(), AllOf(ContainsRegex(kSuccess), HasSubstr("kept: the player's \"kept\"")));
+    EXPECT_EQ(files_in(game), expected);
+  }
+}
+
 // A changed file is written over in place, but never through a link to it.
 TEST_F(GitClient, WritesChangedFilesButNotThroughLinks) {
   const std::string first = run_git(game, {"rev-parse", "HEAD"}).substr(0, 40);
@@ -171,6 +188,8 @@ TEST_F(GitClient, AFailureIsAnErrorLineAndChangesNothing) {
   const TcpListener closed(TcpListener::Start::refusing);
   run_git(game, {"remote", "add", "gone", dir / "gone"});
   run_git(game, {"remote", "add", "gone_url", "file://" + (dir / "gone").string()});
+  dir.write("a_file", "no repository");
+  run_git(game, {"remote", "add", "a_file", dir / "a_file"});
   run_git(game, {"remote", "add", "down", fmt::format("git://127.0.0.1:{}/", closed.port())});
 
   const std::pair<git::Command, std::string> cases[] = {
@@ -181,6 +200,7 @@ TEST_F(GitClient, AFailureIsAnErrorLineAndChangesNothing) {
        fmt::format("the folder {} does not exist$", (dir / "gone").string())},
       {{game, "fetch", "gone_url"},
        fmt::format("the folder {} does not exist$", (dir / "gone").string())},
+      {{game, "fetch", "a_file"}, fmt::format("{} is no folder$", (dir / "a_file").string())},
       {{game, "fetch", "down"}, "refused"},
       {{game, "fetch", "origin", "nightly"}, "has no refs/heads/nightly"},
       {{game, "fetch", "origin", "master:\nx"}, "master: x' is no valid reference"},

@@ -81,17 +81,34 @@ void PlayersFiles::move_files_aside() {
     }
     if (kind != Kind::folder) continue;
 
-    kind = kind_at(folder_ / path);
-    if (kind == Kind::data && !is_versions_file(path)) move_aside(path);
-    if (kind == Kind::folder) folders_.push_back(path);
+    if (kind_at(folder_ / path) == Kind::data && !is_versions_file(path)) move_aside(path);
   }
   // The moves have to last before a journal can say that these paths hold the tree's files.
   if (moved_) flush_file_system(folder_);
 }
 
 void PlayersFiles::move_folders_aside() {
-  for (const std::string& path : folders_) {
-    if (kind_at(folder_ / path) == Kind::folder && holds_data(folder_ / path)) move_aside(path);
+  // Every file of the tree, not only those that it adds: a player may have put a folder of their
+  // own in the place of a tracked file. The walk goes only into folders that are there.
+  struct Walk {
+    const fs::path& folder;
+    std::vector<std::string> folders;
+  } walk{folder_, {}};
+  const auto look = [](const char* root, const git_tree_entry* entry, void* to) {
+    Walk& found = *static_cast<Walk*>(to);
+    const std::string_view name = git_tree_entry_name(entry);
+    const std::string path = std::string(root).append(name);
+    if (name.find('/') != std::string_view::npos || !is_plain(path)) return 1;
+    const Kind kind = kind_at(found.folder / path);
+    if (git_tree_entry_type(entry) == GIT_OBJECT_TREE) return kind == Kind::folder ? 0 : 1;
+    if (git_tree_entry_type(entry) == GIT_OBJECT_BLOB && kind == Kind::folder) {
+      found.folders.push_back(path);
+    }
+    return 0;
+  };
+  check(git_tree_walk(wanted_, GIT_TREEWALK_PRE, look, &walk));
+  for (const std::string& path : walk.folders) {
+    if (holds_data(folder_ / path)) move_aside(path);
   }
 }
 

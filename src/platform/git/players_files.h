@@ -4,8 +4,9 @@
 // checkout lists) has it. Such a file is moved aside, beside where it was, under a name that says
 // why; the checkout then writes the new version's file in its place.
 //
-// Only paths that the new tree adds against HEAD are looked at: anything at a path that HEAD
-// tracks is HEAD's file, changed or not, and the update puts it back.
+// A file at a path that HEAD tracks is HEAD's, changed or not, and the update puts it back; so
+// files are looked for only at the paths that the new tree adds against HEAD. A folder where the
+// tree has a file is looked into at any path: what it holds was left by no version.
 #pragma once
 
 #include <filesystem>
@@ -31,7 +32,7 @@ class PlayersFiles {
   // checkout is begun: once it is, a file at such a path may be one that the checkout wrote.
   void move_files_aside();
 
-  // Folders where the tree adds a file. Call it once the outdated files are removed from them, so
+  // Folders where the tree has a file. Call it once the outdated files are removed from them, so
   // that all that is left in them is the player's.
   void move_folders_aside();
 
@@ -44,8 +45,7 @@ class PlayersFiles {
   std::vector<git_tree*> versions_;
   git_tree* wanted_;
   Job& job_;
-  std::vector<std::string> added_;    // paths of files that the tree adds
-  std::vector<std::string> folders_;  // of those, the ones where a folder stands
+  std::vector<std::string> added_;  // paths of files that the tree adds
   bool moved_ = false;
 };
 

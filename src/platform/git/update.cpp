@@ -48,7 +48,8 @@ git_fetch_options fetch_options(Job& job) {
   return options;
 }
 
-// The library takes a local path that is not there for a URL of an unknown kind, and says so.
+// The library takes a local path that is not there, or not a folder, for a URL of an unknown kind,
+// and says so.
 void check_local_origin(git_remote* remote) {
   std::string_view url = git_remote_url(remote);
   const bool is_file_url = url.starts_with("file://");
@@ -58,9 +59,12 @@ void check_local_origin(git_remote* remote) {
   if (!is_file_url && (url.find("://") != std::string_view::npos || names_a_host)) return;
 
   std::error_code unreadable;
-  if (!fs::exists(fs::path(url), unreadable)) {
+  const fs::file_status found = fs::status(fs::path(url), unreadable);
+  if (!fs::exists(found)) {
     throw std::runtime_error(fmt::format("the folder {} does not exist", url));
   }
+  // The library reads a repository only from a folder.
+  if (!fs::is_directory(found)) throw std::runtime_error(fmt::format("{} is no folder", url));
 }
 
 // Adds objects to the repository and changes nothing else. Answers the branch's commit.
