@@ -147,6 +147,10 @@ bool is_refused(std::string_view bytes) {
   return bytes.size() >= kLengthSize && length_at(bytes, 0) > kLongestPayload;
 }
 
+std::uint64_t refused_length(std::string_view bytes) {
+  return length_at(bytes, 0);
+}
+
 }  // namespace packager
 
 namespace serializer {

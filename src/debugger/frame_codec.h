@@ -4,6 +4,7 @@
 // Everything here is plain C++ over byte buffers, so that the decoder can be driven by a fuzzer.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,8 @@ struct Parsed {
 Parsed parse(std::string_view bytes);
 // Whether the bytes begin with the length of a payload past kLongestPayload.
 bool is_refused(std::string_view bytes);
+// The length that bytes which are refused begin with.
+std::uint64_t refused_length(std::string_view bytes);
 
 }  // namespace packager
 

@@ -1,5 +1,7 @@
 #include "debugger/modem.h"
 
+#include <cstdio>
+
 namespace gf::debugger {
 
 void Modem::connect() {
@@ -55,7 +57,15 @@ void Modem::feed(std::string_view data) {
   dispatch_pending();
   // After the frames before it, as with a failed read. A command may have polled and so dropped
   // the link already, or connected anew, which empties the chunk.
-  if (connected_ && packager::is_refused(chunk_)) disconnect();
+  if (connected_ && packager::is_refused(chunk_)) {
+    // The front end is at fault, so it is the game's output that says why the link went.
+    std::fprintf(stderr,
+                 "debugger: the front end announced a frame of %llu bytes, past the longest of %zu "
+                 "that it may send; the link is dropped\n",
+                 static_cast<unsigned long long>(packager::refused_length(chunk_)),
+                 packager::kLongestPayload);
+    disconnect();
+  }
 }
 
 void Modem::dispatch_pending() {

@@ -16,6 +16,8 @@ class Continuation;
 namespace detail {
 // "stack traceback:" and a line for each level from `level` outwards.
 std::string traceback_text(lua_State* thread, int level);
+// Gives the script library's debug.traceback that form.
+void name_functions_in_script_tracebacks(lua_State* thread);
 }  // namespace detail
 
 // Names a value that C++ keeps per VM, out of the scripts' sight. The key's address is its

@@ -3,9 +3,10 @@
 // The VM's own traceback names a function after the first loaded module that holds it, in the hash
 // order of package.loaded. Many modules of the framework answer one and the same table, so one
 // function got a different module's name from run to run. Here the search has a fixed order: the
-// tables that the layers above named (the framework's table as "GF"), the globals, then the loaded
-// modules by name; within a table the first key in text order wins. The rest of the text is the
-// VM's own form.
+// tables that the layers above named (the framework's table as "GF"), the globals, the script
+// library's modules, then the other loaded modules by name; within a table the first key in text
+// order wins. The rest of the text is the VM's own form. The script library's debug.traceback,
+// which games hand to xpcall, writes the same.
 #include <lauxlib.h>
 
 #include <algorithm>
@@ -18,6 +19,11 @@ namespace gf::script {
 namespace {
 
 constexpr RegistryKey kNamedTables{"tables that name functions in tracebacks"};
+
+// The script library's own modules, which other modules may copy functions from (the coroutine
+// pool's answers coroutine.yield): the author knows these functions by these names.
+constexpr const char* kStandardLibraries[] = {"coroutine", "string", "table", "math",   "utf8",
+                                              "io",        "os",     "debug", "package"};
 
 // The levels shown before and after the "..." of a deep stack, as in the VM's own traceback.
 constexpr int kLevelsBefore = 10;
@@ -96,8 +102,19 @@ std::optional<std::string> reachable_name(lua_State* thread, int function_slot) 
   }
   if (!name) {
     lua_getfield(thread, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
-    if (lua_istable(thread, -1))
-      name = search(thread, function_slot, lua_gettop(thread), true, "_G");
+    const int loaded = lua_gettop(thread);
+    if (lua_istable(thread, loaded)) {
+      for (const char* library : kStandardLibraries) {
+        if (lua_getfield(thread, loaded, library) == LUA_TTABLE) {
+          if (const auto key = key_of(thread, lua_gettop(thread), function_slot)) {
+            name = fmt::format("{}.{}", library, *key);
+          }
+        }
+        lua_settop(thread, loaded);
+        if (name) break;
+      }
+      if (!name) name = search(thread, function_slot, loaded, true, "_G");
+    }
   }
   lua_settop(thread, top);
   return name;
@@ -122,7 +139,39 @@ int last_level(lua_State* thread) {
   return level;
 }
 
+// The script library's debug.traceback([thread,] [message [, level]]), in the form above. A
+// message that is no text and no number comes back untouched, as the VM's own does it.
+int script_traceback(lua_State* thread) {
+  const bool other = lua_type(thread, 1) == LUA_TTHREAD;
+  lua_State* walked = other ? lua_tothread(thread, 1) : thread;
+  const int message = other ? 2 : 1;
+  if (lua_isnoneornil(thread, message) == 0 && lua_isstring(thread, message) == 0) {
+    lua_pushvalue(thread, message);
+    return 1;
+  }
+  const auto level =
+      static_cast<int>(luaL_optinteger(thread, message + 1, walked == thread ? 1 : 0));
+  // The walk uses the walked thread's stack, which must not raise where it does not run.
+  if (walked != thread && lua_checkstack(walked, LUA_MINSTACK) == 0) {
+    return luaL_error(thread, "no room for a traceback");
+  }
+  std::string text = detail::traceback_text(walked, level);
+  if (lua_isnoneornil(thread, message) == 0) {
+    text = fmt::format("{}\n{}", lua_tostring(thread, message), text);
+  }
+  lua_pushlstring(thread, text.data(), text.size());
+  return 1;
+}
+
 }  // namespace
+
+void detail::name_functions_in_script_tracebacks(lua_State* thread) {
+  if (lua_getglobal(thread, "debug") == LUA_TTABLE) {
+    lua_pushcfunction(thread, script_traceback);
+    lua_setfield(thread, -2, "traceback");
+  }
+  lua_pop(thread, 1);
+}
 
 std::string detail::traceback_text(lua_State* thread, int level) {
   luaL_checkstack(thread, LUA_MINSTACK, "no room for a traceback");

@@ -63,6 +63,7 @@ Vm::Vm() {
   *static_cast<Vm**>(lua_getextraspace(thread)) = this;  // every coroutine inherits it
   run([](State state) {
     luaL_openlibs(state.thread());
+    detail::name_functions_in_script_tracebacks(state.thread());
     HookDispatcher::guard_script_hooks(state);
   });
 }

@@ -108,6 +108,20 @@ t.case("a traceback names the framework's functions as GF's", function()
   t.contains(trace, "in function 'GF.call'")
   t.contains(trace, "[C]: in function 'GF.trig_event'")
   t.equal(trace:find("gfarray.", 1, true) or trace:find("gflog.", 1, true), nil)
+
+  -- The script library's traceback, which a game hands to xpcall, names them alike.
+  function GF.api.fails() error("the operation fails") end
+  local _, caught = xpcall(GF.call, debug.traceback, "fails")
+  t.contains(caught, "the operation fails\nstack traceback:\n")
+  t.contains(caught, "in function 'GF.call'")
+  t.contains(debug.traceback("here"), "here\nstack traceback:\n\t")
+  t.contains(debug.traceback(), "errors_test.lua:")
+  local table_message = {}
+  t.equal(debug.traceback(table_message), table_message)
+  local waiting = coroutine.create(function() coroutine.yield() end)
+  coroutine.resume(waiting)
+  t.contains(debug.traceback(coroutine.running(), "here"), "here\nstack traceback:\n\ttests/core/errors_test.lua:")
+  t.contains(debug.traceback(waiting, "the coroutine"), "the coroutine\nstack traceback:\n\t[C]: in function 'coroutine.yield'")
 end)
 
 t.case("an animation without a name is the node's default one", function()

@@ -1,0 +1,39 @@
+// A front end that announces a frame too long to take: the game says why its link is gone.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <csignal>
+
+#include "support/debug_frontend.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace gf::testing {
+namespace {
+
+TEST(DebuggerLink, AFrameTooLongToTakeIsToldOfWhereTheGameRuns) {
+  DebugFrontEnd frontend;
+  const std::uint16_t port = frontend.listen(
+      {{"blackboxes", debugger::Datum::array()}, {"breakpoints", debugger::Datum::array()}});
+  const TempDir dir;
+  dir.write_project("game", "print 'the game runs'");
+  dir.write("game/script/gameinit.lua",
+            fmt::format(R"(require("quon/bridge").start("quon/debugvm/main",
+                                                     {{ host = "127.0.0.1", port = {} }}))",
+                        port));
+  Process game(gf_command(dir / "game", dir / "write", {"--frames", "100000000"}));
+  ASSERT_TRUE(frontend.wait_for("sessionPrepare", 1, 10'000));
+  frontend.flood(std::string(4, '\xff'), std::size_t{64} << 20);
+  ASSERT_TRUE(frontend.wait_for_close(10'000));
+  ASSERT_TRUE(game.wait_for_output("the game runs\n"));
+  const Finished run = game.kill();
+  EXPECT_EQ(run.status, -SIGKILL) << "the game ended by itself: " << run.err;
+  EXPECT_THAT(run.err, ::testing::HasSubstr("debugger: the front end announced a frame of "
+                                            "4294967295 bytes, past the longest of 16777216 that "
+                                            "it may send; the link is dropped\n"));
+}
+
+}  // namespace
+}  // namespace gf::testing
