@@ -30,6 +30,8 @@ t.case("wrong calls get errors that name the call, the value and the place", fun
       { "bad field 'n'", "got 1099511627776" } },
     { "a negative count", function() return GF.call { "x", n = -3 } end,
       { "bad field 'n'", "got -3" } },
+    { "a count past the most that is taken", function() return GF.call { "x", n = 250001 } end,
+      { "bad field 'n'", "from 0 to 250000", "got 250001" } },
     { "a circular require", function() return require "cycle_a" end,
       { here, "circular require", "cycle_a requires cycle_b, which requires cycle_c, which requires cycle_a" } },
     { "wait1 without a name", function() return in_coroutine(function() GF.wait1(nil) end) end,
@@ -80,6 +82,10 @@ t.case("a count of a descriptor may be any that a call can pass", function()
   function GF.api.count(...) return select("#", ...) end
   t.equal(GF.call { "count", n = 40000 }, 40000)
   t.equal(GF.call { "count", n = 3.0 }, 3)
+  local twin_saw
+  function GF.notify.count(...) twin_saw = select("#", ...) end
+  t.equal(GF.call { "count", n = 250000 }, 250000) -- the most, which its twin gets too
+  t.equal(twin_saw, 250000)
 end)
 
 t.case("no twin is running once the program that waited inside one is removed", function()

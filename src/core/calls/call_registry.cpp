@@ -63,12 +63,17 @@ Results call_without_operation(State state, Value name, Values args) {
   return state.tail_call(gf["noti_call"], name, args);
 }
 
+// The most elements that a descriptor may state. Its values stand on the VM's stack up to four
+// times at once (spread from the copy, as call's arguments, as the operation's and as its twin's),
+// so a count past a quarter of the stack could overflow it inside the framework.
+constexpr Integer kMostDescriptorCount = script::kMostValues / 4;
+
 [[noreturn]] void reject_descriptor_count(Value n) {
   // Level 2: the descriptor's steps run in a tail call of GF.call, so this is GF.call's caller.
   script::fail_at(2,
                   "bad field 'n' of the call descriptor given to 'call' (a whole number from 0 to "
                   "{} expected, got {})",
-                  script::kMostValues - 2, n.text());
+                  kMostDescriptorCount, n.text());
 }
 
 // The copy, and the number of its elements when the descriptor states one.
@@ -85,7 +90,7 @@ std::pair<Table, std::optional<Integer>> copy_descriptor(State state, Value desc
   const Value n = copy["n"];
   if (!n.is_number()) return {copy, std::nullopt};
   const auto count = n.try_as<Integer>();
-  if (!count || *count < 0 || *count > script::kMostValues - 2) reject_descriptor_count(n);
+  if (!count || *count < 0 || *count > kMostDescriptorCount) reject_descriptor_count(n);
   return {copy, *count + 1};
 }
 
