@@ -407,21 +407,26 @@ void Debugger::answer_scopes(Environ& here) {
   }
 }
 
+void Debugger::answer_evaluation(Datum& item,
+                                 const std::function<Sandbox::Outcome(State)>& evaluate) {
+  try {
+    debug_vm_.run([&](State debug) {
+      const Sandbox::Outcome outcome = evaluate(debug);
+      item["error"] = !outcome.ok;
+      item["value"] = dump_marked(outcome.value);
+    });
+  } catch (const std::exception& failure) {
+    item["error"] = true;
+    item["value"] = dump_text(report_failure(failure));
+  }
+}
+
 void Debugger::answer_watches(Interacter& interacter) {
   while (std::optional<Datum> item = session_.behavior().next_watch_query()) {
     Sandbox& sandbox = interacter.sandbox();
     const std::string code = text_of(*item, "code");
     const int level = level_of(*item).value_or(1);
-    try {
-      debug_vm_.run([&](State debug) {
-        const Sandbox::Outcome outcome = sandbox.eval(debug, code, level);
-        (*item)["error"] = !outcome.ok;
-        (*item)["value"] = dump_marked(outcome.value);
-      });
-    } catch (const std::exception& failure) {
-      (*item)["error"] = true;
-      (*item)["value"] = dump_text(report_failure(failure));
-    }
+    answer_evaluation(*item, [&](State debug) { return sandbox.eval(debug, code, level); });
     session_.frontend().stack_watch(*item);
   }
 }
@@ -429,20 +434,10 @@ void Debugger::answer_watches(Interacter& interacter) {
 void Debugger::answer_repl(Sandbox& sandbox, bool debug_print) {
   while (std::optional<Datum> item = session_.behavior().next_repl_query()) {
     const std::string code = text_of(*item, "code");
-    try {
-      debug_vm_.run([&](State debug) {
-        if (debug_print) {
-          debug.globals()["print"](fmt::format("<replcode>\n{}\n</replcode>", code));
-        }
-        // The caller of the probe function.
-        const Sandbox::Outcome outcome = sandbox.eval(debug, code, 2);
-        (*item)["error"] = !outcome.ok;
-        (*item)["value"] = dump_marked(outcome.value);
-      });
-    } catch (const std::exception& failure) {
-      (*item)["error"] = true;
-      (*item)["value"] = dump_text(report_failure(failure));
-    }
+    answer_evaluation(*item, [&](State debug) {
+      if (debug_print) debug.globals()["print"](fmt::format("<replcode>\n{}\n</replcode>", code));
+      return sandbox.eval(debug, code, 2);  // the caller of the probe function
+    });
     session_.frontend().repl(*item);
   }
 }

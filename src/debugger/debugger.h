@@ -93,6 +93,9 @@ class Debugger : public script::HookTool {
   void answer_scopes(Environ& here);
   void answer_watches(Interacter& interacter);
   void answer_repl(Sandbox& sandbox, bool debug_print);
+  // Answers a watch or REPL query with what the code gave, or with the debugger's own failure.
+  void answer_evaluation(Datum& item,
+                         const std::function<Sandbox::Outcome(script::State)>& evaluate);
   void send_console(const std::string& type, Datum values, Datum stacks);
   // The debugger's own trouble, which must not stop the game or a pause: it goes to the front end's
   // console and to standard error. Answers the message without its traceback.
