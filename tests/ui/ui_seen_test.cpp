@@ -5,8 +5,7 @@
 
 #include "engine/media/bitmap.h"
 #include "host/screen.h"
-#include "platform/files.h"
-#include "support/locations.h"
+#include "support/recipes.h"
 #include "support/test_host.h"
 
 namespace gf::testing {
@@ -92,14 +91,10 @@ bool is_red(Rgba pixel) {
   return pixel.red > 128 && pixel.green < 100 && pixel.blue < 100;
 }
 
-// The first Lua listing of the guide after the place where it says `marker`.
+// The first listing of the guide after the place where it says `marker`.
 std::string listing_after(std::string_view marker) {
-  static const std::string guide = platform::read_file(source_dir() / "docs/ui.md").value();
-  constexpr std::string_view kOpening = "```lua\n";
-  const std::size_t mention = guide.find(marker);
-  EXPECT_NE(mention, std::string::npos) << marker;
-  const std::size_t start = guide.find(kOpening, mention) + kOpening.size();
-  return guide.substr(start, guide.find("```", start) - start);
+  static const std::string guide = document("docs/ui.md");
+  return testing::listing_after(guide, marker);
 }
 
 TEST(UiSeen, AToggleThatIsClickedOnShowsItsMarkOverItsImage) {
