@@ -83,31 +83,19 @@ t.case("a handler that raises for every message of a flood slows no frame to one
   t.take_printed()
 end)
 
--- Kilobytes of the process's peak resident memory, which `reset` sets back to its present use.
-local function peak_memory(reset)
-  if reset then
-    local file = assert(io.open("/proc/self/clear_refs", "w"))
-    file:write "5"
-    file:close()
-  end
-  local file = assert(io.open "/proc/self/status")
-  local status = file:read "a"
-  file:close()
-  return tonumber(status:match "VmHWM:%s*(%d+)")
-end
-
 t.case("decoding the longest message takes a bounded amount of memory", function()
   local json = require "json"
   gate.set_mode "echo"
   game.log_in()
-  local outcome, script_memory, process_memory
+  local outcome, script_memory, process_rise
   function GF.net_msg_pack(request) return request.data end
   function GF.netprocess(message)
-    collectgarbage()
     collectgarbage "stop"  -- so that the count holds all that the decoding made
-    local script_before, process_before = collectgarbage "count", peak_memory(true)
-    outcome = table.pack(pcall(json.decode, message))
-    script_memory, process_memory = collectgarbage "count" - script_before, peak_memory() - process_before
+    process_rise, outcome, script_memory = t.memory_rise(function()
+      local script_before = collectgarbage "count"
+      local decoded = table.pack(pcall(json.decode, message))
+      return decoded, collectgarbage "count" - script_before
+    end)
     collectgarbage "restart"
   end
   local longest = 16 << 20
@@ -115,9 +103,10 @@ t.case("decoding the longest message takes a bounded amount of memory", function
   game.frames_until(function() return outcome end)
   t.equal(outcome[1], false)
   t.contains(outcome[2], "the JSON text is too large: its values take more than 128 MiB")
-  -- In KiB. The process's peak holds what else it does then too, and the sanitizers' records.
+  -- The script values in KiB, the peak in MiB. The process's peak holds what else it does then
+  -- too, and the sanitizers' records.
   assert(script_memory < 130 << 10, script_memory // 1024 .. " MiB of script values")
-  assert(process_memory < 400 << 10, process_memory // 1024 .. " MiB more at the peak")
+  assert(process_rise < 400, process_rise .. " MiB more at the peak")
 end)
 
 t.case("any answer to the handshake but 200 OK restarts", function()
