@@ -20,12 +20,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using Lines = std::vector<std::string>;
 
-// What the scripts have said with say(), among the framework's own lines.
-Lines said(const std::string& output) {
-  static const std::regex kLine("SAID (.*)\n");
-  return {std::sregex_token_iterator(output.begin(), output.end(), kLine, 1), {}};
-}
-
 class SaveProcesses : public ::testing::Test {
  protected:
   SaveProcesses() {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <regex>
 #include <thread>
 #include <utility>
 
@@ -73,6 +74,11 @@ std::vector<std::string> gf_command(const std::filesystem::path& project,
 Finished run_gf(const std::filesystem::path& project, const std::filesystem::path& write_dir,
                 int frames) {
   return Process(gf_command(project, write_dir, {"--frames", std::to_string(frames)})).wait();
+}
+
+std::vector<std::string> said(const std::string& output) {
+  static const std::regex kLine("SAID (.*)\n");
+  return {std::sregex_token_iterator(output.begin(), output.end(), kLine, 1), {}};
 }
 
 }  // namespace gf::testing

@@ -51,4 +51,7 @@ std::vector<std::string> gf_command(const std::filesystem::path& project,
 Finished run_gf(const std::filesystem::path& project, const std::filesystem::path& write_dir,
                 int frames);
 
+// What a game's scripts have said with a line "SAID ...", among the framework's own lines.
+std::vector<std::string> said(const std::string& output);
+
 }  // namespace gf::testing

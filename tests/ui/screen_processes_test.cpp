@@ -2,8 +2,6 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
-#include <regex>
-
 #include "support/process.h"
 
 namespace gf::testing {
@@ -11,12 +9,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using Lines = std::vector<std::string>;
-
-// What the scripts have said with say(), among the framework's own lines.
-Lines said(const std::string& output) {
-  static const std::regex kLine("SAID (.*)\n");
-  return {std::sregex_token_iterator(output.begin(), output.end(), kLine, 1), {}};
-}
 
 // A game of the older layout whose screens say when they are restored. It keeps its UI save data
 // in projdata, and "系统_还原界面", which every load calls, hands it to load_ui.
