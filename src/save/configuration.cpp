@@ -70,10 +70,9 @@ void write_back(Value path) {
     state.protect([&] { write_file(path); });
   } catch (const script::Error& error) {
     if (std::exchange(state.instance<UnwrittenAtStart>().is_told, true)) return;
-    const std::string_view message = error.what();
     framework(state)["errorLog"](
         fmt::format("{} cannot be written, and the game starts with the settings that it held: {}",
-                    path.text(), message.substr(0, message.find("\nstack traceback:"))));
+                    path.text(), without_traceback(error.what())));
   }
 }
 
