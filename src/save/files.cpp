@@ -21,6 +21,11 @@ bool file_exists(Value path) {
   return fs::is_regular_file(path.as<std::string_view>(), failure);
 }
 
+bool is_folder(Value path) {
+  std::error_code failure;
+  return fs::is_directory(path.as<std::string_view>(), failure);
+}
+
 // GF.RemoveFile answers only whether it did, so the system is asked once more for the reason.
 void remove_file(Value path) {
   core::framework(path.state())["RemoveFile"](path);

@@ -12,6 +12,7 @@ namespace gf::save {
 std::string name_text(script::Value value);
 
 bool file_exists(script::Value path);
+bool is_folder(script::Value path);
 
 // A missing file is fine; one that stays is an error.
 void remove_file(script::Value path);
