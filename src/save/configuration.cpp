@@ -1,6 +1,4 @@
 // The device's own settings: one JSON object, rewritten whole at every change.
-#include <filesystem>
-
 #include "core/framework.h"
 #include "save/bindings.h"
 #include "save/files.h"
@@ -41,8 +39,7 @@ struct FolderInTheWay {
 // A folder in the file's place is no damage that renaming would cure: it may hold anything. The
 // settings then last only for the run, which is said once.
 bool is_blocked(Value path) {
-  std::error_code failure;
-  if (!std::filesystem::is_directory(path.as<std::string_view>(), failure)) return false;
+  if (!is_folder(path)) return false;
   const State state = path.state();
   if (!std::exchange(state.instance<FolderInTheWay>().is_told, true)) {
     framework(state)["errorLog"](fmt::format(
@@ -70,10 +67,9 @@ void write_back(Value path) {
     state.protect([&] { write_file(path); });
   } catch (const script::Error& error) {
     if (std::exchange(state.instance<UnwrittenAtStart>().is_told, true)) return;
-    const std::string_view message = error.what();
     framework(state)["errorLog"](
         fmt::format("{} cannot be written, and the game starts with the settings that it held: {}",
-                    path.text(), message.substr(0, message.find("\nstack traceback:"))));
+                    path.text(), without_traceback(error.what())));
   }
 }
 

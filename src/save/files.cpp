@@ -21,6 +21,11 @@ bool file_exists(Value path) {
   return fs::is_regular_file(path.as<std::string_view>(), failure);
 }
 
+bool is_folder(Value path) {
+  std::error_code failure;
+  return fs::is_directory(path.as<std::string_view>(), failure);
+}
+
 // GF.RemoveFile answers only whether it did, so the system is asked once more for the reason.
 void remove_file(Value path) {
   core::framework(path.state())["RemoveFile"](path);
@@ -56,14 +61,17 @@ std::string_view unzipped(Value bytes) {
   return plain.as<std::string_view>();
 }
 
+std::string without_traceback(std::string_view message) {
+  return std::string(message.substr(0, message.find("\nstack traceback:")));
+}
+
 Decoded try_decoding(State state, const std::function<script::Table()>& decode) {
   const script::Table outcome = state.table();  // handles do not outlive State::protect
   try {
     state.protect([&] { outcome.append(decode()); });
     return {outcome[1], ""};
   } catch (const script::Error& error) {
-    const std::string_view message = error.what();
-    return {outcome[1], std::string(message.substr(0, message.find("\nstack traceback:")))};
+    return {outcome[1], without_traceback(error.what())};
   }
 }
 

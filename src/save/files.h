@@ -12,6 +12,7 @@ namespace gf::save {
 std::string name_text(script::Value value);
 
 bool file_exists(script::Value path);
+bool is_folder(script::Value path);
 
 // A missing file is fine; one that stays is an error.
 void remove_file(script::Value path);
@@ -33,6 +34,9 @@ constexpr script::Integer kMostSaveBytes = script::Integer{256} << 20;
 
 // Through GF.unzip, up to kMostSaveBytes; throws when that refuses them.
 std::string_view unzipped(script::Value bytes);
+
+// The message of an error that State::protect threw, without the traceback that it adds.
+std::string without_traceback(std::string_view message);
 
 // What became of an attempt to make a table of bytes that may be damaged.
 struct Decoded {

@@ -4,6 +4,7 @@
 #include "core/framework.h"
 #include "core/programs/apart.h"
 #include "save/bindings.h"
+#include "save/files.h"
 #include "save/slots/slot_file.h"
 
 namespace gf::save {
@@ -24,10 +25,6 @@ struct Request {
 void prepare(State state, Value extra) {
   state.store(kExtraData, extra);
   state.instance<Request>().is_pending = true;
-}
-
-std::string without_traceback(std::string_view message) {
-  return std::string(message.substr(0, message.find("\nstack traceback:")));
 }
 
 // Where the saves of the current index go, for a message; nothing when even that fails.

@@ -165,10 +165,6 @@ void drop_sleepers(Value replaced) {
   }
 }
 
-std::string without_traceback(std::string_view message) {
-  return std::string(message.substr(0, message.find("\nstack traceback:")));
-}
-
 // Either the whole save is installed, or the game is left as it was.
 bool load_bytes(State state, Value bytes, Value path) {
   const Table gf = framework(state);

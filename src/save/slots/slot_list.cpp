@@ -61,11 +61,6 @@ Table decode(Value bytes) {
   return list;
 }
 
-bool is_folder(Value path) {
-  std::error_code failure;
-  return std::filesystem::is_directory(path.as<std::string_view>(), failure);
-}
-
 // Checked before any slot file is touched: a save that removes one must be able to list the rest.
 void require_list_file(Value index) {
   const Value path = path_of(index);
