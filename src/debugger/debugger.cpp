@@ -268,8 +268,7 @@ void Debugger::on_hook_replaced() {
 
 std::string Debugger::report_failure(const std::exception& failure) {
   std::fprintf(stderr, "debugger: %s\n", failure.what());
-  const std::string_view whole = failure.what();
-  std::string message(whole.substr(0, whole.find("\nstack traceback:")));
+  std::string message = script::without_traceback(failure.what());
   send_console("error", Datum::array({dump_text("debugger: " + message)}), Datum::array());
   return message;
 }

@@ -69,7 +69,7 @@ void write_back(Value path) {
     if (std::exchange(state.instance<UnwrittenAtStart>().is_told, true)) return;
     framework(state)["errorLog"](
         fmt::format("{} cannot be written, and the game starts with the settings that it held: {}",
-                    path.text(), without_traceback(error.what())));
+                    path.text(), script::without_traceback(error.what())));
   }
 }
 

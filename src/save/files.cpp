@@ -61,17 +61,13 @@ std::string_view unzipped(Value bytes) {
   return plain.as<std::string_view>();
 }
 
-std::string without_traceback(std::string_view message) {
-  return std::string(message.substr(0, message.find("\nstack traceback:")));
-}
-
 Decoded try_decoding(State state, const std::function<script::Table()>& decode) {
   const script::Table outcome = state.table();  // handles do not outlive State::protect
   try {
     state.protect([&] { outcome.append(decode()); });
     return {outcome[1], ""};
   } catch (const script::Error& error) {
-    return {outcome[1], without_traceback(error.what())};
+    return {outcome[1], script::without_traceback(error.what())};
   }
 }
 

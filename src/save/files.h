@@ -35,9 +35,6 @@ constexpr script::Integer kMostSaveBytes = script::Integer{256} << 20;
 // Through GF.unzip, up to kMostSaveBytes; throws when that refuses them.
 std::string_view unzipped(script::Value bytes);
 
-// The message of an error that State::protect threw, without the traceback that it adds.
-std::string without_traceback(std::string_view message);
-
 // What became of an attempt to make a table of bytes that may be damaged.
 struct Decoded {
   script::Value table;  // nil when it failed

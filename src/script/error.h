@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace gf::script {
@@ -18,6 +19,11 @@ class Error : public std::runtime_error {
 // again. It then goes on unchanged.
 inline bool has_traceback(std::string_view message) {
   return message.find("\nstack traceback:\n") != std::string_view::npos;
+}
+
+// An error's text without the traceback that it was caught with, for a message of its own.
+inline std::string without_traceback(std::string_view message) {
+  return std::string(message.substr(0, message.find("\nstack traceback:")));
 }
 
 template <typename... Args>

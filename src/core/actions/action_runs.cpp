@@ -57,9 +57,8 @@ void forget_action(State state, Value coroutine) {
     try {
       state.protect([&] { node["removeFromParent"](); });
     } catch (const script::Error& error) {
-      const std::string_view message = error.what();
       failures += fmt::format("\n\tnode {} ({}): {}", i, node.type_name(),
-                              message.substr(0, message.find("\nstack traceback:")));
+                              script::without_traceback(error.what()));
     }
   }
   if (!failures.empty()) {

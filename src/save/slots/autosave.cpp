@@ -45,7 +45,7 @@ std::optional<std::string> try_saving(Table gf, bool verified = false) {
     gf.state().protect([&] { gf["Save"](script::nil, verified); });
     return std::nullopt;
   } catch (const script::Error& error) {
-    return without_traceback(error.what());
+    return script::without_traceback(error.what());
   }
 }
 

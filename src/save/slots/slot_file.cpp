@@ -180,7 +180,7 @@ bool load_bytes(State state, Value bytes, Value path) {
   } catch (const script::Error& error) {
     put_back(gf, running);
     gf["errorLog"](fmt::format("Error! {} does not load, and the game is left as it was: {}", where,
-                               without_traceback(error.what())));
+                               script::without_traceback(error.what())));
     return false;
   }
   if (saved.table[Element::Context]) drop_sleepers(running["context"]);
