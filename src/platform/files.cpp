@@ -16,6 +16,8 @@ namespace {
                           fmt::format("cannot {} {}", action, path.string()));
 }
 
+}  // namespace
+
 bool write_all(const FileDescriptor& file, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
@@ -24,8 +26,6 @@ bool write_all(const FileDescriptor& file, std::string_view bytes) {
   }
   return true;
 }
-
-}  // namespace
 
 std::optional<std::string> read_file(const std::filesystem::path& path) {
   const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));

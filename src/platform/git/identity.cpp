@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/file_descriptor.h"
+#include "platform/files.h"
 #include "platform/git/library.h"
 
 namespace gf::platform::git {
@@ -22,10 +23,8 @@ class TemporaryFile {
     const FileDescriptor file(::mkstemp(pattern.data()));
     if (!file) throw std::runtime_error(fmt::format("cannot make a file like {}", pattern));
     path_ = pattern;
-    for (std::size_t written = 0; written < bytes.size();) {
-      const ssize_t step = ::write(file.get(), bytes.data() + written, bytes.size() - written);
-      if (step < 0) throw std::runtime_error(fmt::format("cannot write {}", path_.string()));
-      written += static_cast<std::size_t>(step);
+    if (!write_all(file, bytes)) {
+      throw std::runtime_error(fmt::format("cannot write {}", path_.string()));
     }
   }
   TemporaryFile(const TemporaryFile&) = delete;

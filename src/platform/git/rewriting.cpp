@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/file_descriptor.h"
+#include "platform/files.h"
 #include "platform/git/library.h"
 
 namespace gf::platform::git {
@@ -34,17 +35,14 @@ std::optional<struct stat> rewrite_in_place(git_repository* repository,
   if (!S_ISREG(status.st_mode) || status.st_nlink != 1) return std::nullopt;
 
   const Blob content(git_blob_lookup, repository, &blob);
-  const auto* bytes = static_cast<const char*>(git_blob_rawcontent(content));
-  const auto size = static_cast<off_t>(git_blob_rawsize(content));
+  const std::string_view bytes(static_cast<const char*>(git_blob_rawcontent(content)),
+                               static_cast<std::size_t>(git_blob_rawsize(content)));
   // Over the old bytes, and cut to length after: a file cut to nothing first would have the file
   // system write it out at once when it is closed, as it guards files that programs replace so.
-  for (off_t done = 0; done < size;) {
-    const ssize_t written =
-        ::pwrite(file.get(), bytes + done, static_cast<std::size_t>(size - done), done);
-    if (written < 0 && errno != EINTR) fail(path);
-    if (written > 0) done += written;
+  if (!write_all(file, bytes) || ::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0 ||
+      ::fstat(file.get(), &status) != 0) {
+    fail(path);
   }
-  if (::ftruncate(file.get(), size) != 0 || ::fstat(file.get(), &status) != 0) fail(path);
   return status;
 }
 
