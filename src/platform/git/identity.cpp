@@ -24,6 +24,7 @@ class TemporaryFile {
     if (!file) throw std::runtime_error(fmt::format("cannot make a file like {}", pattern));
     path_ = pattern;
     if (!write_all(file, bytes)) {
+      ::unlink(path_.c_str());  // no destructor runs for an object whose constructor throws
       throw std::runtime_error(fmt::format("cannot write {}", path_.string()));
     }
   }
