@@ -13,9 +13,9 @@ Table State::weak_table(const char* mode) const {
   return made;
 }
 
-Table State::stored_table(const RegistryKey& key) const {
+Table State::stored_table(const RegistryKey& key, const char* weak_mode) const {
   if (const auto found = stored(key).try_as<Table>()) return *found;
-  const Table made = table();
+  const Table made = weak_mode != nullptr ? weak_table(weak_mode) : table();
   store(key, made);
   return made;
 }

@@ -60,7 +60,8 @@ class State {
   Value stored(const RegistryKey& key) const;
   template <typename T>
   void store(const RegistryKey& key, const T& value) const;
-  Table stored_table(const RegistryKey& key) const;  // made empty when nothing is stored yet
+  // Made empty when nothing is stored yet; weak, as by weak_table, when a mode is given.
+  Table stored_table(const RegistryKey& key, const char* weak_mode = nullptr) const;
 
   // This VM's one T, which lives until the VM closes. Made by emplace_instance, or else
   // default-constructed on first use.

@@ -19,10 +19,7 @@ using script::Values;
 constexpr script::RegistryKey kTwinDepths{"twins entered and not left, by thread"};
 
 script::Table twin_depths(State state) {
-  if (const auto made = state.stored(kTwinDepths).try_as<Table>()) return *made;
-  const Table made = state.weak_table("k");  // a thread that nothing resumes any more goes
-  state.store(kTwinDepths, made);
-  return made;
+  return state.stored_table(kTwinDepths, "k");  // a thread that nothing resumes any more goes
 }
 
 // Never below 0: a program restored from a save may leave a function that another run entered.

@@ -22,10 +22,7 @@ void forget_key(Table map, Value key) {
 }
 
 Table all_indexes(State state) {
-  if (const auto indexes = state.stored(kIndexes).try_as<Table>()) return *indexes;
-  const Table indexes = state.weak_table("k");
-  state.store(kIndexes, indexes);
-  return indexes;
+  return state.stored_table(kIndexes, "k");
 }
 
 void add_to_index(Table index, Value entry, Table home) {

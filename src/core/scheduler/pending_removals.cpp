@@ -23,15 +23,8 @@ struct Lengths {
   std::unordered_map<const void*, Integer> by_list;
 };
 
-Table weak_keyed(State state, const script::RegistryKey& key) {
-  if (const auto known = state.stored(key).try_as<Table>()) return *known;
-  const Table made = state.weak_table("k");
-  state.store(key, made);
-  return made;
-}
-
 std::optional<Table> note_of(Table list) {
-  return weak_keyed(list.state(), kNotes).raw(list).try_as<Table>();
+  return list.state().stored_table(kNotes, "k").raw(list).try_as<Table>();
 }
 
 Table note_for(Table context, Table list) {
@@ -39,8 +32,8 @@ Table note_for(Table context, Table list) {
   const State state = list.state();
   const Table note = state.table(0, 1);
   note.raw_set(kTaken, 0);
-  weak_keyed(state, kNotes).raw_set(list, note);
-  weak_keyed(state, kUnsettled).subtable(context).raw_set(list, true);
+  state.stored_table(kNotes, "k").raw_set(list, note);
+  state.stored_table(kUnsettled, "k").subtable(context).raw_set(list, true);
   return note;
 }
 
@@ -58,7 +51,7 @@ bool consume_drop(Table note, Value entry) {
 }
 
 void forget(Table list) {
-  weak_keyed(list.state(), kNotes).raw_set(list, script::nil);
+  list.state().stored_table(kNotes, "k").raw_set(list, script::nil);
 }
 
 void remember_size(std::unordered_map<const void*, Integer>& lengths, Table list, Integer length) {
@@ -151,7 +144,7 @@ void settle(Table list) {
 }
 
 void settle_all(Table context) {
-  const Table unsettled = weak_keyed(context.state(), kUnsettled);
+  const Table unsettled = context.state().stored_table(kUnsettled, "k");
   const auto lists = unsettled.raw(context).try_as<Table>();
   if (!lists) return;
   unsettled.raw_set(context, script::nil);
