@@ -216,6 +216,8 @@ TEST_F(Docs, TheFrameProfilerRecordsTheFramesBetweenItsTwoCalls) {
 TEST_F(Docs, TheCallProfilerNamesOperationsByTheLinesThatDefineThem) {
   const std::string page = document("docs/profiling.md");
   std::string forms = listing_after(page, "has none of these forms");
+  // Each takes some time, since a row whose calls took none keeps `f`.
+  forms = replaced(forms, "() end", "() for _ = 1, 100000 do end end");
   forms = replaced(forms, R"(t["name"])", R"(t["first"])");
   forms = replaced(forms, R"(GF.api["name"])", R"(GF.api["second"])");
   forms = replaced(forms, "GF.api.name(", "GF.api.third(");
