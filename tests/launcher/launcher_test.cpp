@@ -143,6 +143,7 @@ TEST_F(Launcher, KeepsThePlayersFilesThroughKillsAndStartsTheUpdate) {
   Files old_version = first, next = second;
   old_version["assets/tracked"] = "1";
   next["assets"] = next["added"] = next["early"] = next["late"] = "2";
+  next["script/gameinit.lua"] = "require 'gf' print 'playing 2'";
   origin.commit(old_version);
   ship(origin.path());
   expect_to_play("1", old_version);
@@ -168,6 +169,10 @@ TEST_F(Launcher, KeepsThePlayersFilesThroughKillsAndStartsTheUpdate) {
   next["assets.kept-by-update/mine"] = "mine 1";
   next["added.kept-by-update"] = "mine 2";
   expect_to_play("2", next);
+  // The game's start empties the game log, which would lose these.
+  EXPECT_THAT(dir.read("write/log/update.log"),
+              AllOf(HasSubstr(" kept: the player's \"assets\" is now \"assets.kept-by-update\"\n"),
+                    HasSubstr(" kept: the player's \"added\" is now \"added.kept-by-update\"\n")));
 }
 
 TEST_F(Launcher, DoesNotStartAMixThatItCannotMend) {
