@@ -45,7 +45,7 @@ std::string game_name_of(engine::Folders folders, engine::Clock& clock) {
   std::string name = reader.session().game_name();
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
     throw std::runtime_error(
-        fmt::format("the game_name \"{}\" of script/settings.lua is no folder name", name));
+        fmt::format("the game_name \"{}\" of the module 'settings' is no folder name", name));
   }
   return name;
 }
