@@ -32,6 +32,17 @@ void add_frame_hook(script::State state, std::string_view name, Hook hook) {
       state.named_function(name, std::move(hook)));
 }
 
+// A wait suspends the coroutine that calls it, so it can be called only where one can be suspended.
+// `inside` says where: "a program", "an action" ... The error's position is the caller's, `level`
+// steps out (2 for a native step of a wait written in script).
+inline void expect_to_wait(script::State state, std::string_view wait, std::string_view inside,
+                           int level = 1) {
+  if (!state.can_wait()) {
+    script::fail_at(level, "{} is called outside a coroutine that can wait: call it inside {}",
+                    wait, inside);
+  }
+}
+
 // Whether a value counts as a table (GF.IsTable).
 bool counts_as_table(script::Value value);
 

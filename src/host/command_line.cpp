@@ -11,7 +11,8 @@ std::variant<Options, ExitStatus> parse_command_line(int argc, const char* const
   CLI::App app("Runs a GF game.", "gf");
   app.add_option("PROJECT", options.project, "A project folder; without it, the launcher");
   app.add_option("--write-dir", options.write_dir,
-                 "Where saves and logs go; default: the user's data folder")
+                 "Where saves, settings and logs go; default: the game's own folder in the user's "
+                 "data folder")
       ->option_text("DIR");
   app.add_flag("--headless", options.headless, "No window, no sound, and frames back to back");
   app.add_option("--frames", options.frames, "Leave after N frames, counted across restarts")

@@ -38,19 +38,41 @@ fs::path user_data_folder() {
   throw BadUsage("HOME is not set: name a folder for saves and logs with --write-dir");
 }
 
-engine::Folders choose_folders(const Options& options) {
+// The setting `game_name`, read in a script state that is dropped before the game starts: it has
+// no write path yet.
+std::string game_name_of(engine::Folders folders, engine::Clock& clock) {
+  Host reader(std::move(folders), clock, [](std::string_view) {});
+  std::string name = reader.session().game_name();
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+    throw std::runtime_error(
+        fmt::format("the game_name \"{}\" of the module 'settings' is no folder name", name));
+  }
+  return name;
+}
+
+// Each game has a folder of its own in the user's data folder, so that no two share saves,
+// settings or logs. Earlier versions kept every game's data in the data folder itself, with the
+// game installed in it under its name: such a game keeps its data where it is.
+fs::path default_write_path(const fs::path& data_folder, const std::string& game) {
+  if (is_project(data_folder / game)) return data_folder;
+  return data_folder / game;
+}
+
+engine::Folders choose_folders(const Options& options, engine::Clock& clock) {
   const fs::path project = options.project ? *options.project : find_installed("loader");
   if (!is_project(project)) throw NotAProject(project);
+  engine::Folders folders{.project = fs::canonical(project),
+                          .framework = find_installed("res/common"),
+                          .work = fs::current_path()};
 
-  const fs::path write = options.write_dir ? *options.write_dir : user_data_folder();
+  const fs::path write = options.write_dir
+                             ? *options.write_dir
+                             : default_write_path(user_data_folder(), game_name_of(folders, clock));
   std::error_code failure;
   fs::create_directories(write, failure);
   if (failure) throw BadUsage(fmt::format("cannot make {}: {}", write.string(), failure.message()));
-
-  return {.project = fs::canonical(project),
-          .framework = find_installed("res/common"),
-          .write = fs::canonical(write),
-          .work = fs::current_path()};
+  folders.write = fs::canonical(write);
+  return folders;
 }
 
 void print_error(std::string_view message) {
@@ -63,7 +85,7 @@ ExitStatus run(const Options& options) {
   ExitStatus status = ExitStatus::Success;
   SystemClock clock(options.frame_time);
   engine::SoundDevice speaker;
-  Host host(choose_folders(options), clock, [&](std::string_view message) {
+  Host host(choose_folders(options, clock), clock, [&](std::string_view message) {
     print_error(message);
     status = ExitStatus::Error;
   });

@@ -73,6 +73,12 @@ std::string Session::window_title() {
   return title;
 }
 
+std::string Session::game_name() {
+  std::string name;
+  vm_.run([&](script::State state) { name = engine::game_name(state); });
+  return name;
+}
+
 void Session::run_frame() {
   vm_.run([&](script::State state) {
     engine_.run_frame(state);

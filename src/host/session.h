@@ -21,6 +21,7 @@ class Session {
 
   // From the project's settings. Throws script::Error when they are not fit.
   std::string window_title();
+  std::string game_name();
 
   engine::Engine& engine() { return engine_; }
   script::Vm& vm() { return vm_; }

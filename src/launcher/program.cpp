@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "core/framework.h"
+#include "engine/engine.h"
+#include "engine/local_time.h"
 #include "engine/resources.h"
 #include "engine/settings.h"
 #include "launcher/installed_game.h"
@@ -24,6 +27,7 @@ using script::Value;
 
 constexpr std::uint32_t kShippedArchive = 0x26000001;
 constexpr const char* kArchiveCopy = "z";
+constexpr const char* kUpdateLog = "log/update.log";
 
 // Fixed when the module loads.
 struct Game {
@@ -121,13 +125,25 @@ void start_game(State state) {
   }
 }
 
+// Where a player's file went belongs in the log as well as on the console. The game's start empties
+// the game log, so the line goes to a log of the updates too, which nothing empties.
+void log_kept_file(State state, std::string_view line) {
+  const Table gf = framework(state);
+  gf["Log"]("INFO", line);
+  gf["MakeDirIfNotExist"]("log/");
+  const auto path = gf["WritePath"](kUpdateLog).as<std::string>();
+  const std::int64_t now = engine::Engine::of(state).clock().wall_seconds();
+  std::ofstream file(path, std::ios::binary | std::ios::app);
+  file << engine::local_time_text(now, "%Y/%m/%d %H:%M:%S") << ' ' << line << '\n' << std::flush;
+  if (!file) state.print("Warning: cannot write the log file " + path);
+}
+
 void on_fetch_progress(State state, std::string_view text) {
   const Table gf = framework(state);
   Progress progress{.check_percent = script::Variable(state.value(nil))};
   for (const Value line : gf["string_split"](text, "\n").elements()) {
     state.print(line);
-    // Where a player's file went belongs in the log as well as on the console.
-    if (line.text().starts_with(platform::git::kKeptLine)) gf["Log"]("INFO", line);
+    if (line.text().starts_with(platform::git::kKeptLine)) log_kept_file(state, line.text());
     if (reports_progress(line.text())) read_line(state, line.text(), progress);
     gf["call"]("update_process_ui", progress.percent, progress.size, nil,
                progress.check_percent.get());

@@ -38,6 +38,18 @@ t.case("wrong calls get errors that name the call, the value and the place", fun
       { here, "wait1: case 0 {} is malformed: its event name (element 1) is nil, not a text" } },
     { "wait1 with a number for a name", function() return in_coroutine(GF.wait1, { 5, "a" }) end,
       { "wait1: case 0 {5, \"a\"} is malformed", "is number, not a text" } },
+    { "wait1 outside a program", function() GF.wait1("outside") end,
+      { here, "wait1 is called outside a coroutine that can wait: call it inside a program" } },
+    { "wait_case outside a program", function() GF.wait_case() end,
+      { here, "wait_case is called outside a coroutine that can wait: call it inside a program" } },
+    { "wait_case_pure outside a program", function() GF.wait_case_pure() end,
+      { here, "wait_case_pure is called outside a coroutine that can wait" } },
+    { "wait_time outside a program", function() GF.wait_time(5) end,
+      { here, "wait_time is called outside a coroutine that can wait: call it inside a program or an action" } },
+    { "action_wait1 outside an action", function() GF.action_wait1("outside") end,
+      { here, "action_wait1 is called outside a coroutine that can wait: call it inside an action" } },
+    { "action_wait_case outside an action", function() GF.action_wait_case() end,
+      { here, "action_wait_case is called outside a coroutine that can wait" } },
     { "a case without a name", function() return in_coroutine(GF.case, 3, {}, nil, 2) end,
       { "case: case 3 {} is malformed" } },
     { "an action's case without a name", function() return in_coroutine(GF.action_wait1, nil, 4) end,
@@ -66,6 +78,7 @@ t.case("wrong calls get errors that name the call, the value and the place", fun
     t.equal(ok, false, row[1])
     for _, piece in ipairs(row[3]) do t.contains(message, piece) end
   end
+  t.equal({ GF.get_case("outside", {}), GF.get_all_programinfo() }, { {}, {} })
 end)
 
 t.case("gf that is required while it loads names the cycle", function()

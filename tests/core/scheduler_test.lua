@@ -38,6 +38,20 @@ t.case("a pooled coroutine reports an error, runs its exit function and is used 
   t.equal({ exited, pool }, { first, { first } })
 
   t.same(co.create(co.yield, nil, nil, pool), first)
+
+  -- The error and its traceback are printed once: by errorLog, or else by the pool.
+  local error_log, logging_on = GF.errorLog, GF.IsLogEnable
+  for _, logging in ipairs {
+    { error_log, logging_on }, { error_log, function() return false end }, { function() end, logging_on },
+  } do
+    t.take_printed()
+    GF.errorLog, GF.IsLogEnable = logging[1], logging[2]
+    co.resume(co.create(function() error "broken again" end, nil, nil, {}))
+    local text = table.concat(t.take_printed(), "\n")
+    t.equal({ select(2, text:gsub("broken again", "")), select(2, text:gsub("stack traceback", "")) },
+      { 1, 1 })
+  end
+  GF.errorLog, GF.IsLogEnable = error_log, logging_on
   t.equal({ co.resume(first, nil, 2) }, { true, nil, 2 })
   assert(co.create(print, nil, nil, pool) ~= first)
   t.raises("assertion failed", co.create, nil, nil, nil, pool)

@@ -47,6 +47,19 @@ TEST_F(HostTest, FailedStartUpEndsTheRunAtOnce) {
   EXPECT_THAT(result.err, HasSubstr("script/gamestart.lua:1: no start"));
 }
 
+TEST_F(HostTest, AGameNameThatIsNoFolderNameGivesNoDefaultWritePath) {
+  const std::string game = dir.write_project("game", "");
+  for (const char* name : {"", "..", "a/b"}) {
+    dir.write("game/script/settings.lua", fmt::format("return {{ game_name = '{}' }}", name));
+    const Finished result = Process({binary_dir() / "gf", game, "--headless", "--frames", "1"},
+                                    {"XDG_DATA_HOME=" + (dir / "data").string()})
+                                .wait();
+    EXPECT_EQ(result.status, 1) << name;
+    EXPECT_THAT(result.err, HasSubstr("is no folder name"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "data"));
+}
+
 TEST_F(HostTest, FrameErrorIsReportedAndTheNextFrameRuns) {
   const Finished result = run(
       "require('engine').SetMainloop(function(t) assert(t ~= 32, 'bad frame') print(t) end)", 3);

@@ -143,6 +143,7 @@ TEST_F(Launcher, KeepsThePlayersFilesThroughKillsAndStartsTheUpdate) {
   Files old_version = first, next = second;
   old_version["assets/tracked"] = "1";
   next["assets"] = next["added"] = next["early"] = next["late"] = "2";
+  next["script/gameinit.lua"] = "require 'gf' print 'playing 2'";
   origin.commit(old_version);
   ship(origin.path());
   expect_to_play("1", old_version);
@@ -168,6 +169,10 @@ TEST_F(Launcher, KeepsThePlayersFilesThroughKillsAndStartsTheUpdate) {
   next["assets.kept-by-update/mine"] = "mine 1";
   next["added.kept-by-update"] = "mine 2";
   expect_to_play("2", next);
+  // The game's start empties the game log, which would lose these.
+  EXPECT_THAT(dir.read("write/log/update.log"),
+              AllOf(HasSubstr(" kept: the player's \"assets\" is now \"assets.kept-by-update\"\n"),
+                    HasSubstr(" kept: the player's \"added\" is now \"added.kept-by-update\"\n")));
 }
 
 TEST_F(Launcher, DoesNotStartAMixThatItCannotMend) {
@@ -213,6 +218,42 @@ TEST_F(Launcher, StartsItsOwnGameFromAMovedOriginButNoOtherGame) {
   EXPECT_TRUE(process.wait_for_output("holds another game"));
   EXPECT_THAT(process.kill().out, Not(HasSubstr("playing")));
   EXPECT_TRUE(files_in(game) == second);
+}
+
+// Each game keeps its data in a folder of its own, unless an earlier version installed it in the
+// data folder itself, where all games kept their data: then it stays there.
+TEST_F(Launcher, GamesOfDifferentNamesShareNoDataButAnEarlierInstallKeepsItsOwn) {
+  origin.commit({{"script/gameinit.lua", R"(
+    local GF = require "gf"
+    GF.Init_GlobalConfig()
+    local runs = GF.GetConfig "runs" or 0
+    GF.SetConfig("runs", runs + 1)
+    print(("playing after %d runs in %s"):format(runs, GF.WritePath "")))"},
+                 {"script/gamestart.lua", "os.exit(0)"}});
+  origin.pack(dir / "game.zip", origin.path());
+  const fs::path data = dir / "data/gf";
+  const auto play = [&](const std::string& name, std::vector<std::string> command) {
+    const fs::path copy = dir / ("launcher-" + name);
+    if (!fs::exists(copy)) write_launcher(copy, dir / "game.zip");
+    dir.write(copy / "script/settings.lua", fmt::format("return {{ game_name = '{}' }}", name));
+    command.insert(command.begin(), {binary_dir() / "gf", copy, "--headless"});
+    Process process(command, {"XDG_DATA_HOME=" + (dir / "data").string()});
+    EXPECT_TRUE(process.wait_for_output("playing"));
+    const Finished run = process.kill();
+    EXPECT_EQ(run.err, "");
+    return run.out.substr(run.out.find("playing"));
+  };
+  const auto played = [&](int runs, const fs::path& write) {
+    return fmt::format("playing after {} runs in {}/\n", runs, write.string());
+  };
+
+  EXPECT_EQ(play("vqmt", {"--write-dir", data}), played(0, data));  // as earlier versions did
+  EXPECT_EQ(play("a", {}), played(0, data / "a"));
+  EXPECT_EQ(play("b", {}), played(0, data / "b"));
+  EXPECT_EQ(play("a", {}), played(1, data / "a"));
+  EXPECT_EQ(play("vqmt", {}), played(1, data));
+  EXPECT_TRUE(fs::exists(data / "a/a/script/gameinit.lua"));
+  EXPECT_FALSE(fs::exists(data / "vqmt/vqmt"));
 }
 
 TEST(ShippedLauncher, UpdatesTheSampleAndStartsIt) {

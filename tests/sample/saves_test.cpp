@@ -55,6 +55,16 @@ TEST_P(SampleSaves, TheStoryGoesOnAfterTheLoadButtonAndInANewProcess) {
                                                        : "SEEN\tCoins: 1\t0\tfalse\tThe road"));
 }
 
+// The screens are not saved: what the story waits on brings them back, the line under the shop too.
+TEST_P(SampleSaves, TheShopComesBackWithTheLineUnderItAfterALoad) {
+  const std::string in_the_shop = R"(go_on() go_on() press("answers", "See the pedlar's wares"))";
+  const std::string shown = play(in_the_shop);
+  EXPECT_THAT(shown, ::testing::MatchesRegex("SEEN\tCoins: 8\t0\ttrue\t[A-Z].*\n"));
+  EXPECT_EQ(play(in_the_shop + R"( press "Save" GF.trig_event "leave_shop" frames() press "Load")"),
+            shown);
+  EXPECT_EQ(play(""), shown);
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, SampleSaves, ::testing::Values("older", "new"));
 
 }  // namespace

@@ -9,8 +9,10 @@ GF.NewSave(SCENARIO, 1)
 local kMarker = { "系统_计数式战斗前存档请求" }
 
 t.case("a prepared save is taken at the next frame if it is allowed, and is always answered", function()
-  answers = 0
-  function GF.api.listener() while true do GF.wait1 "saved" answers = answers + 1 end end
+  answers = {} -- a global, which a load does not replace
+  function GF.api.listener()
+    while true do GF.wait1 "saved" answers[#answers + 1] = { GF.event_info() } end
+  end
   GF.start_program "listener"
   local function saves_after(extra)
     GF.PrepareSave(extra)
@@ -22,9 +24,21 @@ t.case("a prepared save is taken at the next frame if it is allowed, and is alwa
   t.same(saves_after { chapter = 1, name = "mine", verified = false }, 1)
   t.same(saves_after { chapter = 2 }, 2)
   GF.api["动画是否正在播放"] = function() return true end
-  t.equal({ saves_after(), answers }, { 2, 4 })
+  t.same(saves_after(), 2)
+  GF.api["动画是否正在播放"], GF.projdata.file = function() end, io.stdout
+  t.same(saves_after(), 2)
+  t.expect_printed "A save to"
+  GF.projdata.file = nil
   t.equal(GF.GetSlotList(1)[2], { name = "1_0", verified = true, chapter = 1 })
   t.equal({ GF.Load(SCENARIO, 1, { chapter = 3 }), GF.Load(SCENARIO, 1, { chapter = 1 }) }, { false, true })
+  t.frames()
+
+  -- What `saved` carries, as docs/saves.md tables it: nothing after a save that was taken or
+  -- skipped, false and the reason after one that failed, and the index after a load.
+  t.equal({ table.unpack(answers, 1, 4) }, { {}, {}, {}, {} })
+  t.equal({ answers[5][1], #answers }, { false, 6 })
+  t.contains(answers[5][2], "cannot save a userdata")
+  t.equal(answers[6], { 1 })
 end)
 
 t.case("verify_save runs one verified pass", function()

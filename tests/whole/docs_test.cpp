@@ -2,6 +2,8 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <regex>
+
 #include "launcher/game_origin.h"
 #include "platform/files.h"
 #include "support/debug_frontend.h"
@@ -310,6 +312,27 @@ TEST_F(Docs, AFrameListPlaysItsImages) {
   const Finished later = run_gf(dir / "game", dir / "write", 8);
   EXPECT_THAT(later.out, AllOf(HasSubstr("Warning: image 0x56030002"),
                                HasSubstr("Warning: image 0x56030003")));
+}
+
+// Each example of the host page's table of ids names the file that the engine reads for it.
+TEST_F(Docs, ResourceIdsNameTheFilesOfTheHostPagesTable) {
+  const std::string page = document("docs/host.md");
+  const std::string section = page.substr(page.find("## Resource ids"));
+  static const std::regex kRow("\\| (0x[0-9a-f]{8}) \\| `([^`]+)` \\|");
+  std::string ids;
+  std::string files;
+  for (auto row = std::sregex_iterator(section.begin(), section.end(), kRow);
+       row != std::sregex_iterator(); ++row) {
+    dir.write(std::filesystem::path("game") / (*row)[2].str(), (*row)[2].str());
+    ids += (*row)[1].str() + ", ";
+    files += (*row)[2].str() + " ";
+  }
+  EXPECT_THAT(files, HasSubstr("audio/0001.mp3"));
+  EXPECT_EQ(play(fmt::format(R"(
+    for _, id in ipairs {{ {} }} do io.write(require("engine").LoadFile(id), " ") end)",
+                             ids),
+                 0),
+            files);
 }
 
 // From the repository's top folder, into a folder of the test's.

@@ -21,9 +21,13 @@ function c_story:setData()
   self.status.getChildByName("coins").text = "Coins: " .. hero.coins
 end
 
+-- A line that is shown already does not fade in again.
 function c_story:show_line(speaker, text)
-  self.dialogue.getChildByName("speaker").text = speaker and GF.QueryName(speaker).title or ""
+  local name = self.dialogue.getChildByName("speaker")
   local line = self.dialogue.getChildByName("line")
+  local title = speaker and GF.QueryName(speaker).title or ""
+  if line.text == text and name.text == title then return end
+  name.text = title
   line.text = text
   line.alpha = 0
   GF.Tween("alpha", 200, line, 255)

@@ -48,8 +48,10 @@ function GF.api.scene_arrival()
   return "scene_landing"
 end
 
+local QUESTION = "Well, what will it be? The river will not wait."
+
 function GF.api.scene_landing()
-  local place = GF.call("ask", FERRYMAN, "Well, what will it be? The river will not wait.", {
+  local place = GF.call("ask", FERRYMAN, QUESTION, {
     "Help haul in the nets",
     "See the pedlar's wares",
     "Board the ferry",
@@ -66,7 +68,8 @@ end
 function GF.api.scene_shop()
   local BUY, LEAVE = 1, 2
   while true do
-    GF.case(BUY, "buy")
+    -- The question stays on the screen under the shop; a load shows it again from the case.
+    GF.case(BUY, "buy", nil, FERRYMAN, QUESTION)
     GF.case(LEAVE, "leave_shop")
     if GF.wait_case() == LEAVE then break end
 

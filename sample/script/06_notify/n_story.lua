@@ -31,7 +31,10 @@ function GF.notify.change_coins()
   screen():setData()
 end
 
-function GF.notify.buy()
+-- A case saved by an earlier version of the game carries no line.
+function GF.notify.buy(case)
+  local _, _, speaker, text = table.unpack(case)
+  if text then screen():show_line(speaker, text) end
   GF.addUI("v_shop").c_shop:setData()
 end
 

@@ -34,6 +34,7 @@ Table add_action_case(State state, Value id, Values values) {
 }
 
 Results wait_for_one(State state, Values values) {
+  expect_to_wait(state, "action_wait1", "an action");
   framework(state)["log"]("action_wait1", values[0]);
   make_action_case(state, "action_wait1", state.value(1), values);
   return state.then("action_events.accept", false).yield();
@@ -57,8 +58,10 @@ void define_action_events(const script::Library& gf) {
   gf.define("action_trigevent", trigger_action_event);
   gf.define("action_case", add_action_case);
   gf.define("action_wait1", wait_for_one);
-  gf.define("action_wait_case",
-            [](State state) { return state.then("action_events.accept", true).yield(); });
+  gf.define("action_wait_case", [](State state) {
+    expect_to_wait(state, "action_wait_case", "an action");
+    return state.then("action_events.accept", true).yield();
+  });
   gf.define("action_evinfo", current_arguments);
 }
 

@@ -26,7 +26,7 @@ Table sleepers(State state) {
 }
 
 script::Results sleep(State state, std::optional<double> duration, Value node) {
-  if (!state.can_wait()) script::fail("wait_time is called outside a coroutine that can wait");
+  expect_to_wait(state, "wait_time", "a program or an action");
   const auto now = framework(state)["GetGameTime"]().as<double>();
   const Table timer = state.list(now + duration.value_or(0), state.running(), now, node);
   timer_list(state).append(timer);

@@ -15,6 +15,8 @@ using script::Table;
 using script::Value;
 using script::Values;
 
+constexpr script::RegistryKey kErrorLog{"the framework's errorLog"};
+
 GameLog::ReportFailure failure_reporter(State state) {
   return
       [=](const std::string& path) { state.print("Warning: cannot write the log file " + path); };
@@ -129,6 +131,10 @@ void open_files(State state) {
 
 }  // namespace
 
+bool prints_what_it_logs(State state, Value error_log) {
+  return error_log == state.stored(kErrorLog) && is_enabled(state);
+}
+
 Table open_logging(State state) {
   const script::Library gf = exports(state);
   gf.table().set("isBattleLog", false);
@@ -138,6 +144,7 @@ Table open_logging(State state) {
   gf.define("log", print_if_enabled);
   gf.define("debugLog", print_if_enabled);
   gf.define("errorLog", log_error);
+  state.store(kErrorLog, gf.table()["errorLog"]);
   gf.define("Log", write_line);
   gf.define("openBattleLog", switch_battle_log);
   gf.define("common_print", print_to);

@@ -27,6 +27,11 @@ Value accept_case(State state, Value fired, bool reusable) {
   return fired["id"];
 }
 
+// Before anything is registered for a coroutine that cannot wait.
+void expect_program_to_wait(State state, std::string_view wait) {
+  expect_to_wait(state, wait, "a program", 2);
+}
+
 void print_trace(State state, Values line) {
   if (state.globals()["SERVER_EVENT_SYNC"]) state.print(line);
 }
@@ -64,6 +69,7 @@ std::pair<Value, std::optional<int>> describe_position(State state) {
 void define_waits(const script::Library& gf) {
   const State state = gf.table().state();
   const script::Library steps = internals(state, "waits");
+  steps.define("expect_to_wait", expect_program_to_wait);
   steps.define("describe_wait", describe_wait);
   steps.define("accept_case", accept_case);
   steps.define("print_trace", print_trace);

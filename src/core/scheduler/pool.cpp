@@ -1,6 +1,7 @@
 #include "core/scheduler/pool.h"
 
 #include "core/framework.h"
+#include "core/log/logging.h"
 #include "core/scheduler/context.h"
 #include "core/scheduler/pending_removals.h"
 
@@ -16,14 +17,17 @@ using script::Value;
 constexpr script::RegistryKey kPoolLoop{"loop of a pooled coroutine"};
 constexpr script::RegistryKey kWeakMetatable{"weak_meta"};
 
-// A message handler, so the stack that raised the error is still there.
+// A message handler, so the stack that raised the error is still there. The framework's errorLog
+// prints what it logs, so while it does the error is printed only through it.
 void report_error(State state, Value error) {
   const Table gf = framework(state);
   const std::string traceback = state.traceback();
-  state.print("coroutine error", error);
-  if (const Value log = gf["errorLog"]) log("coroutine error", error);
-  state.print(traceback);
-  if (const Value log = gf["errorLog"]) log(traceback);
+  const Value log = gf["errorLog"];
+  const bool printed_by_log = log && prints_what_it_logs(state, log);
+  if (!printed_by_log) state.print("coroutine error", error);
+  if (log) log("coroutine error", error);
+  if (!printed_by_log) state.print(traceback);
+  if (log) log(traceback);
 
   const std::string report = fmt::format("{}\n{}", error.text(), traceback);
   if (const Value message_box = gf["MsgBox"]) message_box(report, "error", 0);

@@ -3,6 +3,7 @@ local yield = coroutine.yield
 return function(GF, steps)
   local describe_wait, accept_case = steps.describe_wait, steps.accept_case
   local print_trace, reject_userdata_locals = steps.print_trace, steps.reject_userdata_locals
+  local expect_to_wait = steps.expect_to_wait
 
   local function is_interaction(name)
     return name == "角色交互" or name == "选择角色" or name == "选择场景"
@@ -26,6 +27,7 @@ return function(GF, steps)
   end
 
   function GF.wait1(first, ...)
+    expect_to_wait "wait1"
     local made = GF.case(0, first, ...)
     -- The framework's case has cut the name already.
     local name = made and GF.case == framework_case and made[1] or describe_wait(first, ...)
@@ -45,6 +47,7 @@ return function(GF, steps)
   end
 
   function GF.wait_case()
+    expect_to_wait "wait_case"
     local cases = GF.get_case_event()
     for i = 1, #cases do announce(cases[i][1], cases[i]) end
     if GF.isKorvath then print_trace("--== wait_case") end
@@ -56,6 +59,7 @@ return function(GF, steps)
   end
 
   function GF.wait_case_pure()
+    expect_to_wait "wait_case_pure"
     return accept_case(yield())
   end
 end
