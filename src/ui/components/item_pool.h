@@ -28,6 +28,9 @@ bool shows_first_item(script::Table self);
 // These need a pool that has been grouped.
 double row_height(script::Table self);
 double filled_height(script::Table self);
+// The whole list, laid out.
+double list_height(script::Table self);
+double items_bottom(script::Table self);
 std::optional<Handle> scrollbar_handle(script::Table self);
 
 }  // namespace gf::ui::pool
