@@ -284,12 +284,12 @@ void keep_in_range(Table self) {
 }
 
 void refill(Table self) {
-  const bool moves_down = self["Vertical"] && !self["Horizontal"];
-  if (moves_down && is_grouped(self)) keep_in_range(self);
+  const bool in_rows = scrolls_rows(self);
+  if (in_rows) keep_in_range(self);
   for (const Value entry : entries_of(self).elements()) {
     has_item(self, entry) ? show(self, entry) : hide(self, entry);
   }
-  if (moves_down && is_grouped(self)) {
+  if (in_rows) {
     call_method(self, "preProcessSuper", "y");
     call_method(self, "updateSlider");
   }
@@ -353,7 +353,6 @@ double list_height(Table self) {
   return std::max(0.0, rows_height(rows, row_height(self), number(self, "space")));
 }
 
-// From the pool's top to the bottom of its last row that shows an item.
 double items_bottom(Table self) {
   const double row_length = number(self, "layer");
   const double rows_before = (number(self, "firstIndex") - 1) / row_length;
@@ -365,7 +364,9 @@ double items_bottom(Table self) {
 std::optional<Handle> scrollbar_handle(Table self) {
   const double y = number(self["content"], "y");
   const double window = real_height(self["mask"]);
-  if (list_height(self) <= window && y == 0) return std::nullopt;
+  const bool fits = scrolls_rows(self) ? list_height(self) <= window
+                                       : number(self, "visibleChildCount") >= item_count(self);
+  if (fits && y == 0) return std::nullopt;
 
   const Table entries = entries_of(self);
   Integer lowest = item_of(entries[1]);

@@ -77,9 +77,10 @@ Table list_children(State state, Table self) {
 
 bool has_room_to_move(Table self, Edition edition) {
   if (pool::is_used(self)) {
-    // The pool may be taller than the window and a row, so that it holds more than a window.
-    const bool is_tall = self["Vertical"] && pool::is_grouped(self) &&
-                         pool::list_height(self) > real_height(self["mask"]);
+    // A pool taller than the window and a row holds more items than the window shows, so it is the
+    // items' height that tells.
+    const bool is_tall =
+        pool::scrolls_rows(self) && pool::list_height(self) > real_height(self["mask"]);
     return pool::item_count(self) > number(self, "visibleChildCount") || content_y(self) > 0 ||
            is_tall;
   }
@@ -99,7 +100,7 @@ void move_clamped(Table self, double x, double y) {
   const Value window = self["mask"];
   // A pool's rows past the last item are empty, though they may not have been laid out yet.
   double content_height = real_height(content);
-  if (pool::is_used(self) && pool::is_grouped(self)) {
+  if (pool::is_used(self) && pool::scrolls_rows(self)) {
     content_height = std::min(content_height, pool::items_bottom(self));
   }
   const ScrollBounds bounds{.position = {number(content, "x"), number(content, "y")},
