@@ -340,12 +340,10 @@ double row_height(Table self) {
   return real_height(self["layer_child"][1][1][kNode]);
 }
 
-// As far as the pool has reached into the list.
 double filled_height(Table self) {
   if (self["layer_child"].length() <= 1) return 0;
-  const double items = std::min(number(self, "lastIndex"), item_count(self));
-  return std::max(0.0, rows_height(std::ceil(items / number(self, "layer")), row_height(self),
-                                   number(self, "space")));
+  const double rows = std::ceil(number(self, "lastIndex") / number(self, "layer"));
+  return rows_height(rows, row_height(self), number(self, "space"));
 }
 
 double list_height(Table self) {
