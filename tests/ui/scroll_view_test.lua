@@ -277,20 +277,31 @@ t.case("a pool's scrollbar counts the rows that are not there", function()
     t.near(view.slider_bt.y, y)
   end
 
+  -- Shrunk past the window, the list reaches as far as the empty rows in view until updateUI
+  -- brings the window back to its end.
   view:setChildPosition(0, 20)
   view:setDataNum(20)
+  view:updateSlider()
+  t.near(view.slider_bt.height, 300 / (380 + 20 + 55) * 300)
   take()
   view:updateUI()
-  view:updateSlider()
-  t.equal({ table.unpack(take(), 13, 16) }, { 19, 20, -21, -22 })
-  t.near(view.slider_bt.height, 300 / (380 + 20 + 55) * 300)
+  t.equal({ take()[1], view.content.y }, { 1, 80 })
+  t.near(view.slider_bt.height, 300 / 380 * 300)
+  t.near(view.slider_bt.y, -80 / 380 * 300)
 end)
 
-t.case("a pool with few items hides the rest and does not move", function()
-  local view, content = pool { items = 9 }
-  t.equal(take(), { -12, -11, -10, 1, 2, 3, 4, 5, 6, 7, 8, 9 })
+t.case("a pool with fewer items than its window holds hides the rest and does not move", function()
+  local view, content = pool { items = 6 }
+  t.equal(take(), { -12, -11, -10, -9, -8, -7, 1, 2, 3, 4, 5, 6 })
   pointer.wheel_down()
   t.equal({ content.y, view.slider.visible }, { 0, false })
+end)
+
+t.case("a pool with fewer items than rows scrolls when they are taller than the window", function()
+  local view, content = pool { items = 8 } -- 170 pixels
+  t.equal({ view.visibleChildCount, view.slider.visible }, { 9, true })
+  for _ = 1, 3 do pointer.wheel_down() end
+  t.equal(content.y, 20)
 end)
 
 t.case("a horizontal pool recycles columns", function()

@@ -3,10 +3,8 @@
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
-#include "engine/media/bitmap.h"
-#include "host/screen.h"
+#include "support/player.h"
 #include "support/recipes.h"
-#include "support/test_host.h"
 
 namespace gf::testing {
 namespace {
@@ -17,75 +15,6 @@ using engine::Rgba;
 
 constexpr Rgba kRed{255, 0, 0, 255};
 constexpr Rgba kGreen{0, 255, 0, 255};
-
-// A game in front of a player, drawn off screen. Each input comes with the frame that delivers it.
-struct Player {
-  explicit Player(const std::filesystem::path& project) : game(project) {
-    game.host.start();
-    game.host.run_frame();
-  }
-  ~Player() { screen.forget_session(); }
-  Player(const Player&) = delete;
-  Player& operator=(const Player&) = delete;
-
-  void move(Point to) { act(&engine::Pointer::move_to, to); }
-  void press() { act(&engine::Pointer::press); }
-  void release() { act(&engine::Pointer::release); }
-  void wheel_down() { act(&engine::Pointer::wheel_down); }
-  void click(Point at) {
-    move(at);
-    press();
-    release();
-  }
-  // Presses, moves a little to start the drag, then jumps.
-  void drag(Point from, double start, double jump) {
-    move(from);
-    press();
-    move({from.x, from.y + start});
-    move({from.x, from.y + start + jump});
-    release();
-  }
-
-  // Throws when the script raises.
-  void check(std::string_view script) { game.run_script(script); }
-
-  // What the stage shows, the top row first.
-  Bitmap picture() {
-    const std::filesystem::path file = game.write_dir / "seen.png";
-    screen.write_screenshot(game.host.session(), file);
-    return engine::read_bitmap(file);
-  }
-
-  TestHost game;
-  host::Screen screen{engine::Window::Kind::Offscreen};
-
- private:
-  template <typename... Args>
-  void act(void (engine::Pointer::*input)(Args...), Args... args) {
-    (game.host.session().engine().pointer().*input)(args...);
-    game.host.run_frame();
-  }
-};
-
-// In the stage's space: y upward.
-Rgba at(const Bitmap& picture, int x, int y) {
-  return picture.at(x, picture.size.height - 1 - y);
-}
-
-// Whether some pixel of the stage's rectangle [left, right) × [bottom, top) passes the test.
-template <typename Test>
-bool shows_any(const Bitmap& picture, engine::Rect area, Test test) {
-  for (int y = static_cast<int>(area.bottom); y < static_cast<int>(area.top); ++y) {
-    for (int x = static_cast<int>(area.left); x < static_cast<int>(area.right); ++x) {
-      if (test(at(picture, x, y))) return true;
-    }
-  }
-  return false;
-}
-
-bool is_light(Rgba pixel) {
-  return pixel.red > 128 && pixel.green > 128 && pixel.blue > 128;
-}
 
 bool is_red(Rgba pixel) {
   return pixel.red > 128 && pixel.green < 100 && pixel.blue < 100;

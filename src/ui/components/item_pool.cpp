@@ -245,9 +245,53 @@ void set_up(Table self) {
   call_method(self, "updateSlider");
 }
 
+// The rows of the whole list, and the window's place in it: how far its top edge lies below item
+// 1's.
+struct ListPlace {
+  double rows;
+  double place;
+  double last_place;  // with the last item at the window's bottom, or 0 for a short list
+};
+
+// Needs the rows just grouped.
+ListPlace list_place(Table self, const Lines& lines) {
+  const auto row_length = static_cast<double>(lines.list[1].length());
+  return {.rows = std::ceil(item_count(self) / row_length),
+          .place = static_cast<double>(lines.first_item - 1) / row_length * lines.pitch(kRows, 1) +
+                   offset_of(self["content"], kRows),
+          .last_place = std::max(0.0, list_height(self) - real_height(self["mask"]))};
+}
+
+// A list that has shrunk past the window is shown from its end again, or from its top when it is
+// shorter than the window. The pool is numbered for the place as a scroll to it would have left it,
+// so that a list that has grown at its end goes on at the next move.
+void keep_in_range(Table self) {
+  const Lines lines = group_along(self, kRows);
+  const double pitch = lines.pitch(kRows, 1);
+  if (!(pitch > 0)) return;
+  const ListPlace list = list_place(self, lines);
+  const double place = std::clamp(list.place, 0.0, list.last_place);
+  const auto pool_rows = static_cast<double>(lines.list.size());
+  const double first_row =
+      std::min(std::floor(place / pitch), std::max(0.0, list.rows - pool_rows));
+
+  const auto row_length = lines.list[1].length();
+  auto item = static_cast<Integer>(first_row) * row_length;
+  for (const Value row : lines.list.elements()) {
+    for (const Value entry : row.elements()) entry.set("_index", ++item);
+  }
+  scroll_to(self["content"], kRows, place - first_row * pitch);
+}
+
 void refill(Table self) {
+  const bool in_rows = scrolls_rows(self);
+  if (in_rows) keep_in_range(self);
   for (const Value entry : entries_of(self).elements()) {
     has_item(self, entry) ? show(self, entry) : hide(self, entry);
+  }
+  if (in_rows) {
+    call_method(self, "preProcessSuper", "y");
+    call_method(self, "updateSlider");
   }
 }
 
@@ -302,9 +346,25 @@ double filled_height(Table self) {
   return rows_height(rows, row_height(self), number(self, "space"));
 }
 
+double list_height(Table self) {
+  const double rows = std::ceil(item_count(self) / number(self, "layer"));
+  return std::max(0.0, rows_height(rows, row_height(self), number(self, "space")));
+}
+
+double items_bottom(Table self) {
+  const double row_length = number(self, "layer");
+  const double rows_before = (number(self, "firstIndex") - 1) / row_length;
+  const double rows = std::clamp(std::ceil(item_count(self) / row_length) - rows_before, 0.0,
+                                 static_cast<double>(self["layer_child"].length()));
+  return std::max(0.0, rows_height(rows, row_height(self), number(self, "space")));
+}
+
 std::optional<Handle> scrollbar_handle(Table self) {
   const double y = number(self["content"], "y");
-  if (number(self, "visibleChildCount") >= item_count(self) && y == 0) return std::nullopt;
+  const double window = real_height(self["mask"]);
+  const bool fits = scrolls_rows(self) ? list_height(self) <= window
+                                       : number(self, "visibleChildCount") >= item_count(self);
+  if (fits && y == 0) return std::nullopt;
 
   const Table entries = entries_of(self);
   Integer lowest = item_of(entries[1]);
@@ -322,7 +382,7 @@ std::optional<Handle> scrollbar_handle(Table self) {
                      .row_height = real_height(entries[1][kNode]),
                      .gap = number(self, "space"),
                      .y = y},
-                    real_height(self["mask"]));
+                    window);
 }
 
 }  // namespace gf::ui::pool

@@ -19,6 +19,11 @@ inline bool is_grouped(script::Table self) {
   return static_cast<bool>(self["layer"]);
 }
 
+// A pool that has been grouped in rows, which scroll up and down only.
+inline bool scrolls_rows(script::Table self) {
+  return self["Vertical"] && !self["Horizontal"] && is_grouped(self);
+}
+
 void set_defaults(script::Table self);
 void define_methods(const script::Library& scroll_view);
 
@@ -28,6 +33,10 @@ bool shows_first_item(script::Table self);
 // These need a pool that has been grouped.
 double row_height(script::Table self);
 double filled_height(script::Table self);
+// For a pool that scrolls_rows(): the whole list laid out, and the part of it that the pool holds,
+// from its top to the bottom of its last row that shows an item.
+double list_height(script::Table self);
+double items_bottom(script::Table self);
 std::optional<Handle> scrollbar_handle(script::Table self);
 
 }  // namespace gf::ui::pool

@@ -32,8 +32,9 @@ std::optional<Handle> handle_for(const PoolExtent& pool, double window_height) {
   double before = rows_before * pool.row_height + pool.y;
   if (rows_before > 1) before += rows_before * pool.gap;
 
-  // A list that has shrunk while scrolled is as long as the empty rows in view make it.
-  if (pool.y > 0 && pool.item_count <= pool.highest_item - pool.row_length) {
+  // A list that has shrunk past the window is as long as the empty rows in view make it.
+  const bool is_past_the_end = before + window_height > total;
+  if (is_past_the_end && pool.y > 0 && pool.item_count <= pool.highest_item - pool.row_length) {
     const double empty_rows = std::floor((pool.highest_item - pool.item_count) / pool.row_length);
     total += pool.y + (empty_rows - 1) * (pool.row_height + pool.gap);
   }

@@ -77,7 +77,12 @@ Table list_children(State state, Table self) {
 
 bool has_room_to_move(Table self, Edition edition) {
   if (pool::is_used(self)) {
-    return pool::item_count(self) > number(self, "visibleChildCount") || content_y(self) > 0;
+    // A pool taller than the window and a row holds more items than the window shows, so it is the
+    // items' height that tells.
+    const bool is_tall =
+        pool::scrolls_rows(self) && pool::list_height(self) > real_height(self["mask"]);
+    return pool::item_count(self) > number(self, "visibleChildCount") || content_y(self) > 0 ||
+           is_tall;
   }
   return (self["Vertical"] && overhang(self) > 0) ||
          (edition == Edition::Library && content_y(self) > 0) ||
@@ -93,9 +98,14 @@ void move_clamped(Table self, double x, double y) {
   if (self["allChild"].length() == 0) return;
   const Value content = self["content"];
   const Value window = self["mask"];
+  // A pool's rows past the last item are empty, though they may not have been laid out yet.
+  double content_height = real_height(content);
+  if (pool::is_used(self) && pool::scrolls_rows(self)) {
+    content_height = std::min(content_height, pool::items_bottom(self));
+  }
   const ScrollBounds bounds{.position = {number(content, "x"), number(content, "y")},
                             .content_width = real_width(content),
-                            .content_height = real_height(content),
+                            .content_height = content_height,
                             .filled_height = call_method(self, "getContentRealHeight").as<double>(),
                             .window_right = number(window, "x") + real_width(window),
                             .window_height = real_height(window),
