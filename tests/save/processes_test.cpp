@@ -104,6 +104,27 @@ TEST_F(SaveProcesses, FilesOfAnEarlierVersionStillLoad) {
               ElementsAre("33 21 9"));
 }
 
+// Written by the version that first saved the programs asleep in wait_time: the story above
+// beside such a sleeper, with 300 of its 500 left.
+TEST_F(SaveProcesses, FilesOfTheVersionThatSavedSleepersStillLoad) {
+  std::filesystem::copy(source_dir() / "tests/save/with_sleeping_programs", dir / "write",
+                        std::filesystem::copy_options::recursive);
+  EXPECT_THAT(run(kStory + R"(
+                function GF.api.doze(name) GF.wait_time(500) say("woke", name) end
+                function pass(ms) GF.main(GF.lastTime + ms) end
+              )" + kLoadAndPlay +
+                  R"(
+                pass(299) say "later" pass(1)
+                say(GF.GetGlobalValue "金元宝", GF.GetSlotList(1)[2].name)
+                GF.Init_GlobalConfig() say(GF.GetConfig "volume"))"),
+              ElementsAre("first b 1 y extra", "caught 103", "first c 1 z extra", "caught 106",
+                          "end 106 18", "later", "woke sleeper", "14 1_0", "5"));
+  EXPECT_THAT(run(R"(assert(GF.Load()) say(hero().hp, GF.QueryName(0x1001ffff).hp,
+                                           GF.GetGlobalValue "金元宝"))",
+                  true),
+              ElementsAre("35 23 11"));
+}
+
 TEST_F(SaveProcesses, AProgramAsleepInWaitTimeWakesAfterALoad) {
   const std::string sleepers = R"(
     function GF.api.story(name, node) GF.wait_time(600, node) say("woke", name) end
