@@ -398,3 +398,23 @@ t.case("strict debugging rejects a userdata in a waiting program", function()
   trigger("x")
   t.expect_printed("userdata !!")
 end)
+
+t.case("a program removed by a condition while an event is matched is not resumed", function()
+  for round, order in ipairs { { "removed", "remover" }, { "remover", "removed" } } do
+    seen = {}
+    for _, name in ipairs(order) do
+      if name == "removed" then
+        waiter("removed", "x")
+      else
+        start("remover", function()
+          GF.wait1("x", function() GF.remove_program "removed" return true end)
+          note "remover"
+        end)
+      end
+    end
+    t.frames()
+    trigger("x")
+    trigger("x")
+    t.equal({ seen, GF.program_alive "removed", #GF.get_listering "x" }, { { "remover" }, false, 0 }, round)
+  end
+end)
