@@ -298,6 +298,15 @@ TEST_F(SaveProcesses, RecordsComeBackInTheNewLayout) {
               ElementsAre("11 south 21 31"));
 }
 
+TEST_F(SaveProcesses, TheSaveInfoThatASaveTakesInOutlivesTheProcess) {
+  run(R"(GF.InitSaveInfo() GF.SetSaveInfo(SCENARIO, 1, "chapter", "Bridge") GF.Save(SCENARIO))",
+      true);
+  EXPECT_THAT(run(R"(say(GF.GetSaveInfo(SCENARIO).chapter) assert(GF.Load(SCENARIO))
+                     say(GF.GetSaveInfo(SCENARIO).chapter))",
+                  true),
+              ElementsAre("Bridge", "Bridge"));
+}
+
 TEST_F(SaveProcesses, AKillAtAnyMomentLeavesTheLastFinishedSave) {
   constexpr const char* kSaveOnAndOn = R"(
     GF.Load(SCENARIO, 1)
