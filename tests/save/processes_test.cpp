@@ -143,6 +143,25 @@ TEST_F(SaveProcesses, AProgramAsleepInWaitTimeWakesAfterALoad) {
               ElementsAre("later", "woke plain", "and", "woke scaled"));
 }
 
+// The listeners of "loaded" and of "saved" run in coroutines of their own when a program loads. One
+// asleep in wait_time there is kept as a program asleep would be, as one waiting for an event is.
+TEST_F(SaveProcesses, AListenerAsleepInWaitTimeIsSavedAndGoesWithTheGameThatALoadReplaces) {
+  const std::string listeners = R"(
+    function GF.api.doze() GF.wait_time(300) say "woke" end
+    function GF.api.waits() GF.wait1 "go" say "went" end
+    function GF.api.load_game(index) for _ = 1, LOADS do GF.Load(SCENARIO, index) end end
+    function pass(ms) GF.main(GF.lastTime + ms) end
+    GF.addListener("doze", "loaded") GF.addListener("waits", "saved")
+    LOADS = 1
+  )";
+  const std::string go_on = R"( pass(299) say "later" pass(1) send "go" pass(1000))";
+  run(listeners + R"(GF.Save(2) GF.start_program("load_game", 2) GF.main(0) GF.Save(1))");
+  EXPECT_THAT(run(listeners + "GF.Load(SCENARIO, 1) GF.Load(SCENARIO, 1)" + go_on),
+              ElementsAre("later", "woke", "went"));
+  EXPECT_THAT(run(listeners + R"(LOADS = 2 GF.start_program("load_game", 2) GF.main(0))" + go_on),
+              ElementsAre("later", "woke", "went"));
+}
+
 TEST_F(SaveProcesses, APreparedSaveThatFailsSaysSoAndTheGameGoesOn) {
   const std::string story = R"(
     local slot = GF.GetSavePath "1_1"

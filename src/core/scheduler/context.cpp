@@ -14,6 +14,8 @@ using script::Value;
 // Context to index. An index maps a coroutine to a flat list of pairs: an entry, then the list that
 // the entry was put in, one pair for each time. Both maps have weak keys.
 constexpr script::RegistryKey kIndexes{"indexes of the event contexts"};
+// Coroutine to the context that adopted it; weak in keys.
+constexpr script::RegistryKey kAdopted{"coroutines that work for a context without a name"};
 
 // Storing nil under a key that a table does not hold adds a dead node to it, and a map that many
 // coroutines pass through would fill with them and slow down every lookup.
@@ -167,12 +169,26 @@ void Context::remove_waits(Value target) const {
 }
 
 void Context::forget_everywhere(script::Coroutine coroutine) {
+  forget_key(coroutine.state().stored_table(kAdopted, "k"), coroutine);
   for (auto [table, index] : all_indexes(coroutine.state()).pairs()) {
     const Context context(table.as<Table>());
     context.remove_exclusive_cases(coroutine, /*ends_phase=*/false);
     context.remove_indexed(coroutine);
     forget_key(context.program_names(), coroutine);
   }
+}
+
+void Context::adopt(Value coroutine) const {
+  const Table adopted = state().stored_table(kAdopted, "k");
+  if (adopted.raw(coroutine) != table_) adopted.raw_set(coroutine, table_);
+}
+
+bool Context::has_adopted(Value coroutine) const {
+  return state().stored_table(kAdopted, "k").raw(coroutine) == table_;
+}
+
+bool Context::owns(Value coroutine) const {
+  return program_names().raw(coroutine) || has_adopted(coroutine);
 }
 
 void Context::remove_coroutine(Value coroutine) const {

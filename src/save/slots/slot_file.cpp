@@ -121,9 +121,11 @@ void install(Table gf, Value saved) {
   gf["call"]("upgrade", saved[Element::Version]);
   // Last, as the sleepers would wake in whatever context is installed by then.
   if (const Value sleepers = saved[Element::Sleepers]) {
+    const core::Context installed(gf["srED"].as<Table>());
     for (const Value sleeper : sleepers.as<Table>().elements()) {
       const script::Scope scope(gf.state());
       core::sleep_again(sleeper[1], sleeper[2].as<double>());
+      if (sleeper[core::kAdoptedSleeper]) installed.adopt(sleeper[1]);
     }
   }
 }
