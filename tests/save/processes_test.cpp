@@ -253,12 +253,16 @@ TEST_F(SaveProcesses, AfterAnUpdateTheWaitingCallEndsInItsOwnCode) {
 
 TEST_F(SaveProcesses, AProgramWaitingInAPresentationTwinLoadsInAFreshProcess) {
   const std::string twin = R"(
-    function GF.notify.show(word) GF.wait1 "go" say("shown", word) end
-    function GF.api.story() GF.call("show", "x") say("after") end
+    function GF.notify.show(word) GF.wait1 "go" say("shown", word, tostring(GF.IsNotiCall())) end
+    function GF.api.story() GF.call("show", "x") say("after", tostring(GF.IsNotiCall())) end
+    GF.start_program "story" GF.main(0)
   )";
-  run(twin + R"(GF.start_program "story" GF.main(0) GF.Save(1))");
+  EXPECT_THAT(run(twin + R"(send "go")"), ElementsAre("shown x true", "after false"));
+  run(twin + R"(GF.Save(1))");
+  // Saved again by the load, before the twin goes on.
+  run(twin + R"(GF.Load(SCENARIO, 1) GF.Save(1))");
   EXPECT_THAT(run(twin + R"(say(tostring(GF.Load(SCENARIO, 1))) send "go")"),
-              ElementsAre("true", "shown x", "after"));
+              ElementsAre("true", "shown x true", "after false"));
 }
 
 // The save system triggers its events from inside the program that loads or deletes, so they reach

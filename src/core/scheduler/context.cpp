@@ -191,6 +191,15 @@ bool Context::owns(Value coroutine) const {
   return program_names().raw(coroutine) || has_adopted(coroutine);
 }
 
+bool Context::holds(Value coroutine) const {
+  if (owns(coroutine) || cases_of(coroutine).size() > 0) return true;
+  for (const Value wait_case : exclusive_cases().elements()) {
+    const script::Scope scope(state());
+    if (wait_case["co"] == coroutine) return true;
+  }
+  return false;
+}
+
 void Context::remove_coroutine(Value coroutine) const {
   if (!coroutine) return;
   remove_exclusive_cases(coroutine, /*ends_phase=*/true);

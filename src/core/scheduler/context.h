@@ -65,6 +65,8 @@ class Context {
   // One of the context's programs, or adopted by it.
   bool owns(script::Value coroutine) const;
   bool has_adopted(script::Value coroutine) const;
+  // Owned, or waiting for one of the context's events: what a save of the context holds.
+  bool holds(script::Value coroutine) const;
 
   // A new list of the coroutine's cases that are not exclusive.
   script::Table cases_of(script::Value coroutine) const;
