@@ -274,3 +274,24 @@ t.case("a program can load, and wait while the screens are restored", function()
   send "go"
   t.equal(steps, { 1, 2, true, 2 })
 end)
+
+t.case("a listener of loaded that waits holds up the others; one that raises stops them", function()
+  steps = {}
+  local function step(text) steps[#steps + 1] = text end
+  function GF.api.waits() step "waits" GF.wait1 "go" step "waited" end
+  function GF.api.raises() step "raises" error "listener broke" end
+  function GF.api.hears() step("hears " .. GF.event_name()) end
+  function GF.api.menu() step("loaded " .. tostring(GF.Load(SCENARIO, 1))) end
+  GF.addListener("waits", "loaded", nil, 1)
+  GF.addListener("hears", "loaded")
+  GF.addListener("raises", "saved", nil, 1)
+  GF.addListener("hears", "saved")
+  GF.Save()
+  GF.start_program "menu"
+  t.frames()
+  t.equal(steps, { "waits", "raises", "loaded true" })
+  t.expect_printed "listener broke"
+  GF.trig_event "go"
+  t.frames()
+  t.equal(steps, { "waits", "raises", "loaded true", "waited", "hears loaded" })
+end)
