@@ -148,7 +148,7 @@ TEST_F(SaveProcesses, AProgramAsleepInWaitTimeWakesAfterALoad) {
 TEST_F(SaveProcesses, AListenerAsleepInWaitTimeIsSavedAndGoesWithTheGameThatALoadReplaces) {
   const std::string listeners = R"(
     function GF.api.doze() GF.wait_time(300) say "woke" end
-    function GF.api.waits() GF.wait1 "go" say "went" end
+    function GF.api.waits() GF.wait1 "go" say "went" GF.wait_time(300) say "slept" end
     function GF.api.load_game(index) for _ = 1, LOADS do GF.Load(SCENARIO, index) end end
     function pass(ms) GF.main(GF.lastTime + ms) end
     GF.addListener("doze", "loaded") GF.addListener("waits", "saved")
@@ -157,9 +157,13 @@ TEST_F(SaveProcesses, AListenerAsleepInWaitTimeIsSavedAndGoesWithTheGameThatALoa
   const std::string go_on = R"( pass(299) say "later" pass(1) send "go" pass(1000))";
   run(listeners + R"(GF.Save(2) GF.start_program("load_game", 2) GF.main(0) GF.Save(1))");
   EXPECT_THAT(run(listeners + "GF.Load(SCENARIO, 1) GF.Load(SCENARIO, 1)" + go_on),
-              ElementsAre("later", "woke", "went"));
+              ElementsAre("later", "woke", "went", "slept"));
   EXPECT_THAT(run(listeners + R"(LOADS = 2 GF.start_program("load_game", 2) GF.main(0))" + go_on),
-              ElementsAre("later", "woke", "went"));
+              ElementsAre("later", "woke", "went", "slept"));
+  // The listener that a load brought back waiting, and that then fell asleep.
+  run(listeners + R"(GF.Load(SCENARIO, 1) send "go" pass(100) GF.Save(1))");
+  EXPECT_THAT(run(listeners + R"(GF.Load(SCENARIO, 1) pass(199) say "later" pass(1))"),
+              ElementsAre("later", "slept", "woke"));
 }
 
 TEST_F(SaveProcesses, APreparedSaveThatFailsSaysSoAndTheGameGoesOn) {

@@ -64,7 +64,12 @@ class Context {
   void adopt(script::Value coroutine) const;
   // One of the context's programs, or adopted by it.
   bool owns(script::Value coroutine) const;
+  // Whether it is adopted and has no program name.
   bool has_adopted(script::Value coroutine) const;
+  // A removed program is no longer the context's, whatever ran in its coroutine before.
+  void disown(script::Value coroutine) const;
+  // Adopts the coroutines without a name that wait in the context, as a restored one's do.
+  void adopt_waiting_coroutines() const;
   // Owned, or waiting for one of the context's events: what a save of the context holds.
   bool holds(script::Value coroutine) const;
 

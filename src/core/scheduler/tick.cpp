@@ -27,8 +27,6 @@ void resume(Context context, Table entry) {
 
   const auto coroutine = entry["co"].try_as<script::Coroutine>();
   if (!coroutine) return;
-  // What the context resumes works for it, as a listener's coroutine that a save restored does.
-  if (!context.program_names().raw(*coroutine)) context.adopt(*coroutine);
   if (const auto arguments = entry["arg"].try_as<Table>()) {
     coroutine->resume(elements_from(*arguments, 1));
   } else {

@@ -125,7 +125,11 @@ Table decode(Value bytes) {
 void install(Table gf, Value saved) {
   if (const Value caches = saved[Element::Caches]) gf["load_ofile"](caches);
   if (const Value data = saved[Element::ProjectData]) gf.set("projdata", data);
-  if (const Value context = saved[Element::Context]) gf["srvEventData"](context);
+  if (const Value context = saved[Element::Context]) {
+    gf["srvEventData"](context);
+    // Listeners that waited apart from the code that triggered their events are the game's still.
+    core::Context(context.as<Table>()).adopt_waiting_coroutines();
+  }
   gf["SetQuitSave"](saved[Element::QuitSave]);
   gf["load_ofile_single"](lasting_table_name(gf), saved[Element::LastingTable]);
   gf.set("MISC", misc_record(gf.state()));
