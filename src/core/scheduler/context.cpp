@@ -218,8 +218,12 @@ bool Context::owns(Value coroutine) const {
   return program_names().raw(coroutine) || has_adopted(coroutine);
 }
 
-bool Context::holds(Value coroutine) const {
-  if (owns(coroutine) || cases_of(coroutine).size() > 0) return true;
+bool Context::is_waiting(Value coroutine) const {
+  bool found = false;
+  if (const auto entries = index().raw(coroutine).try_as<Table>()) {
+    for_each_indexed(*entries, coroutine, [&](Table /*entry*/, Table /*home*/) { found = true; });
+  }
+  if (found || (table_["mono_run"] && table_["mono_run"]["co"] == coroutine)) return true;
   for (const Value wait_case : exclusive_cases().elements()) {
     const script::Scope scope(state());
     if (wait_case["co"] == coroutine) return true;

@@ -70,8 +70,8 @@ class Context {
   void disown(script::Value coroutine) const;
   // Adopts the coroutines without a name that wait in the context, as a restored one's do.
   void adopt_waiting_coroutines() const;
-  // Owned, or waiting for one of the context's events: what a save of the context holds.
-  bool holds(script::Value coroutine) const;
+  // Has a case, a queued start or a match in the context.
+  bool is_waiting(script::Value coroutine) const;
 
   // A new list of the coroutine's cases that are not exclusive.
   script::Table cases_of(script::Value coroutine) const;

@@ -58,6 +58,19 @@ void require_all_programs_waiting(Value context) {
   }
 }
 
+// The depths of the threads that the image holds anyway: a depth must not drag a thread into it.
+Table twin_depths_of_saved(Table context_table, Table sleepers) {
+  const core::Context context(context_table);
+  const Table sleeping = context_table.state().table();
+  for (const Value sleeper : sleepers.elements()) {
+    const script::Scope scope(sleepers.state());
+    sleeping.raw_set(sleeper[1], true);
+  }
+  return core::twin_depths(context_table.state(), [&](Value thread) {
+    return sleeping.raw(thread) || context.is_waiting(thread);
+  });
+}
+
 Table gather(Table gf) {
   const Table saved = gf.state().table();
   const Value caches = gf["save_ofile"]();
@@ -75,10 +88,9 @@ Table gather(Table gf) {
   if (const auto context = gf["srED"].try_as<Table>()) core::Context(*context).settle();
   check_instance_caches(caches);
   saved.set(Element::Context, gf["srED"]);
-  saved.set(Element::Sleepers, core::sleeping_programs(gf["srED"]));
-  const core::Context context(gf["srED"].as<Table>());
-  saved.set(Element::TwinDepths,
-            core::twin_depths(gf.state(), [&](Value thread) { return context.holds(thread); }));
+  const Table sleepers = core::sleeping_programs(gf["srED"]);
+  saved.set(Element::Sleepers, sleepers);
+  saved.set(Element::TwinDepths, twin_depths_of_saved(gf["srED"].as<Table>(), sleepers));
   saved.set(Element::Caches, caches);
   saved.set(Element::ProjectData, gf["projdata"]);
   return saved;
