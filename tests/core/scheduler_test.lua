@@ -412,3 +412,71 @@ t.case("strict debugging rejects a userdata in a waiting program", function()
   trigger("x")
   t.expect_printed("userdata !!")
 end)
+
+t.case("a program removed by a condition while an event is matched is not resumed", function()
+  for round, order in ipairs { { "removed", "remover" }, { "remover", "removed" } } do
+    seen = {}
+    for _, name in ipairs(order) do
+      if name == "removed" then
+        waiter("removed", "x")
+      else
+        start("remover", function()
+          GF.wait1("x", function() GF.remove_program "removed" return true end)
+          note "remover"
+        end)
+      end
+    end
+    t.frames()
+    trigger("x")
+    trigger("x")
+    t.equal({ seen, GF.program_alive "removed", #GF.get_listering "x" }, { { "remover" }, false, 0 }, round)
+  end
+end)
+
+t.case("a trigger calls its listeners in turn, and one that waits or raises holds up the rest", function()
+  for name, body in pairs {
+    low = function() note "low" end,
+    first = function() note "first" end,
+    second = function() note "second" end,
+    weak = function() note "weak" end,
+    strong = function() note "strong" end,
+    tie = function() note "tie" end,
+    waits = function() note "waits" GF.wait1 "go" note "waited" end,
+    raises = function() note "raises" error "listener broke" end,
+  } do GF.api[name] = body end
+  GF.addListener("low", "x", nil, -1)
+  GF.addListener("first", "x")
+  GF.addListener("second", "x")
+  GF.addListener("weak", "x", nil, 1, "g")
+  GF.addListener("strong", "x", nil, 2, "g")
+  GF.addListener("tie", "x", nil, 2, "g")
+  start("story", function() GF.trig_event "x" note "story" end)
+  t.frames()
+  t.equal(seen, { "tie", "first", "second", "low", "story" })
+
+  seen = {}
+  GF.addListener("waits", "y")
+  GF.addListener("second", "y")
+  start("story", function() GF.trig_event "y" note "story" end)
+  t.frames(2)
+  t.equal(seen, { "waits" })
+  trigger "go"
+  t.equal(seen, { "waits", "waited", "second", "story" })
+
+  seen = {}
+  GF.addListener("raises", "z")
+  GF.addListener("second", "z")
+  start("story", function() GF.trig_event "z" note "story" end)
+  t.frames()
+  t.equal(seen, { "raises" })
+  t.expect_printed "listener broke"
+  start("careful", function() note(select(2, pcall(GF.trig_event, "z")):match "listener broke") end)
+  t.frames()
+  t.equal(seen, { "raises", "raises", "listener broke" })
+
+  seen = {}
+  function GF.act.acting() GF.trig_event "y" note "acted" end
+  GF.RunAction "acting"
+  trigger "go"
+  t.equal(seen, { "waits", "waited", "second", "acted" })
+end)

@@ -104,6 +104,27 @@ TEST_F(SaveProcesses, FilesOfAnEarlierVersionStillLoad) {
               ElementsAre("33 21 9"));
 }
 
+// Written by the version that first saved the programs asleep in wait_time: the story above
+// beside such a sleeper, with 300 of its 500 left.
+TEST_F(SaveProcesses, FilesOfTheVersionThatSavedSleepersStillLoad) {
+  std::filesystem::copy(source_dir() / "tests/save/with_sleeping_programs", dir / "write",
+                        std::filesystem::copy_options::recursive);
+  EXPECT_THAT(run(kStory + R"(
+                function GF.api.doze(name) GF.wait_time(500) say("woke", name) end
+                function pass(ms) GF.main(GF.lastTime + ms) end
+              )" + kLoadAndPlay +
+                  R"(
+                pass(299) say "later" pass(1)
+                say(GF.GetGlobalValue "金元宝", GF.GetSlotList(1)[2].name)
+                GF.Init_GlobalConfig() say(GF.GetConfig "volume"))"),
+              ElementsAre("first b 1 y extra", "caught 103", "first c 1 z extra", "caught 106",
+                          "end 106 18", "later", "woke sleeper", "14 1_0", "5"));
+  EXPECT_THAT(run(R"(assert(GF.Load()) say(hero().hp, GF.QueryName(0x1001ffff).hp,
+                                           GF.GetGlobalValue "金元宝"))",
+                  true),
+              ElementsAre("35 23 11"));
+}
+
 TEST_F(SaveProcesses, AProgramAsleepInWaitTimeWakesAfterALoad) {
   const std::string sleepers = R"(
     function GF.api.story(name, node) GF.wait_time(600, node) say("woke", name) end
@@ -120,6 +141,29 @@ TEST_F(SaveProcesses, AProgramAsleepInWaitTimeWakesAfterALoad) {
     GF.Load(SCENARIO, 1) GF.Load(SCENARIO, 1)
     pass(399) say "later" pass(1) pass(99) say "and" pass(1) pass(1000))"),
               ElementsAre("later", "woke plain", "and", "woke scaled"));
+}
+
+// The listeners of "loaded" and of "saved" run in coroutines of their own when a program loads. One
+// asleep in wait_time there is kept as a program asleep would be, as one waiting for an event is.
+TEST_F(SaveProcesses, AListenerAsleepInWaitTimeIsSavedAndGoesWithTheGameThatALoadReplaces) {
+  const std::string listeners = R"(
+    function GF.api.doze() GF.wait_time(300) say "woke" end
+    function GF.api.waits() GF.wait1 "go" say "went" GF.wait_time(300) say "slept" end
+    function GF.api.load_game(index) for _ = 1, LOADS do GF.Load(SCENARIO, index) end end
+    function pass(ms) GF.main(GF.lastTime + ms) end
+    GF.addListener("doze", "loaded") GF.addListener("waits", "saved")
+    LOADS = 1
+  )";
+  const std::string go_on = R"( pass(299) say "later" pass(1) send "go" pass(1000))";
+  run(listeners + R"(GF.Save(2) GF.start_program("load_game", 2) GF.main(0) GF.Save(1))");
+  EXPECT_THAT(run(listeners + "GF.Load(SCENARIO, 1) GF.Load(SCENARIO, 1)" + go_on),
+              ElementsAre("later", "woke", "went", "slept"));
+  EXPECT_THAT(run(listeners + R"(LOADS = 2 GF.start_program("load_game", 2) GF.main(0))" + go_on),
+              ElementsAre("later", "woke", "went", "slept"));
+  // The listener that a load brought back waiting, and that then fell asleep.
+  run(listeners + R"(GF.Load(SCENARIO, 1) send "go" pass(100) GF.Save(1))");
+  EXPECT_THAT(run(listeners + R"(GF.Load(SCENARIO, 1) pass(199) say "later" pass(1))"),
+              ElementsAre("later", "slept", "woke"));
 }
 
 TEST_F(SaveProcesses, APreparedSaveThatFailsSaysSoAndTheGameGoesOn) {
@@ -213,12 +257,16 @@ TEST_F(SaveProcesses, AfterAnUpdateTheWaitingCallEndsInItsOwnCode) {
 
 TEST_F(SaveProcesses, AProgramWaitingInAPresentationTwinLoadsInAFreshProcess) {
   const std::string twin = R"(
-    function GF.notify.show(word) GF.wait1 "go" say("shown", word) end
-    function GF.api.story() GF.call("show", "x") say("after") end
+    function GF.notify.show(word) GF.wait1 "go" say("shown", word, tostring(GF.IsNotiCall())) end
+    function GF.api.story() GF.call("show", "x") say("after", tostring(GF.IsNotiCall())) end
+    GF.start_program "story" GF.main(0)
   )";
-  run(twin + R"(GF.start_program "story" GF.main(0) GF.Save(1))");
+  EXPECT_THAT(run(twin + R"(send "go")"), ElementsAre("shown x true", "after false"));
+  run(twin + R"(GF.Save(1))");
+  // Saved again by the load, before the twin goes on.
+  run(twin + R"(GF.Load(SCENARIO, 1) GF.Save(1))");
   EXPECT_THAT(run(twin + R"(say(tostring(GF.Load(SCENARIO, 1))) send "go")"),
-              ElementsAre("true", "shown x", "after"));
+              ElementsAre("true", "shown x true", "after false"));
 }
 
 // The save system triggers its events from inside the program that loads or deletes, so they reach
@@ -275,6 +323,15 @@ TEST_F(SaveProcesses, RecordsComeBackInTheNewLayout) {
                          GF.DBTable("o_role")[3].hp))",
                   true),
               ElementsAre("11 south 21 31"));
+}
+
+TEST_F(SaveProcesses, TheSaveInfoThatASaveTakesInOutlivesTheProcess) {
+  run(R"(GF.InitSaveInfo() GF.SetSaveInfo(SCENARIO, 1, "chapter", "Bridge") GF.Save(SCENARIO))",
+      true);
+  EXPECT_THAT(run(R"(say(GF.GetSaveInfo(SCENARIO).chapter) assert(GF.Load(SCENARIO))
+                     say(GF.GetSaveInfo(SCENARIO).chapter))",
+                  true),
+              ElementsAre("Bridge", "Bridge"));
 }
 
 TEST_F(SaveProcesses, AKillAtAnyMomentLeavesTheLastFinishedSave) {

@@ -139,25 +139,45 @@ t.case("a list that is damaged, holds code or points elsewhere is rebuilt by siz
 end)
 
 t.case("a list that is missing or a folder is rebuilt from the slot files, which stay", function()
-  for hp = 1, 3 do save(hp) end
+  -- Bytes that do not compress, so that the slot files' sizes follow them: 1_1 is the largest.
+  local seed = 1
+  local function noise(count)
+    local bytes = {}
+    for i = 1, count do
+      seed = (seed * 1103515245 + 12345) % 2 ^ 31
+      bytes[i] = string.char(seed // 2 ^ 16 % 256)
+    end
+    return table.concat(bytes)
+  end
+  for hp, size in ipairs { 1000, 3000, 2000 } do
+    GF.projdata.noise = noise(size)
+    save(hp)
+  end
   local list = GF.GetSavePath "1"
   local function slots()
     local bytes = {}
-    for n = 0, 3 do bytes[n + 1] = read("1_" .. n) end
+    for n = 0, 3 do bytes[n + 1] = read("1_" .. n) or "none" end
     return bytes
   end
-  for count, replace in ipairs {
-    function() GF.RemoveFile(list) end,
-    function() GF.RemoveFile(list) GF.MakeDirIfNotExist(list:match "save/.*") end,
-  } do
-    replace()
-    local before = slots()
-    t.equal({ #GF.GetSlotList(1), type(loaded_hp()) }, { 2 + count, "number" }, count)
-    pcall(save, 4)
-    t.equal(slots(), before[4] and before or { before[1], before[2], before[3], slots()[4] }, count)
-  end
+  local before = slots()
+
+  -- Gone: the list is rebuilt largest first, and a save goes on from it.
+  GF.RemoveFile(list)
+  t.equal({ listed(), loaded_hp() }, { "120", 2 })
+  GF.projdata.noise = noise(500)
+  save(4)
+  local saved = slots()
+  t.equal({ saved[1], saved[2], saved[3], listed(), loaded_hp() }, { before[1], before[2], before[3], "3120", 4 })
+
+  -- A folder: it is kept, read as a missing list, and neither a save nor a deletion touches a file.
+  GF.RemoveFile(list)
+  GF.MakeDirIfNotExist(list:match "save/.*")
+  t.equal({ listed(), loaded_hp() }, { "1203", 2 })
+  t.raises("the slot list " .. list .. " is a folder: move it away to save", save, 5)
+  t.raises("the slot list " .. list .. " is a folder: move it away to delete a save", GF.DeleteSave, 1, "1_0")
+  t.raises("is a folder: move it away to delete a save", GF.FullDeleteSave, 1)
+  t.equal(slots(), saved)
   assert(GF.IsDirExist(list), "the folder is kept")
-  t.raises("the slot list " .. list .. " is a folder", save, 5)
 end)
 
 t.case("a load announces itself in order, and starts the save info afresh", function()
@@ -253,4 +273,25 @@ t.case("a program can load, and wait while the screens are restored", function()
   send "shown"
   send "go"
   t.equal(steps, { 1, 2, true, 2 })
+end)
+
+t.case("a listener of loaded that waits holds up the others; one that raises stops them", function()
+  steps = {}
+  local function step(text) steps[#steps + 1] = text end
+  function GF.api.waits() step "waits" GF.wait1 "go" step "waited" end
+  function GF.api.raises() step "raises" error "listener broke" end
+  function GF.api.hears() step("hears " .. GF.event_name()) end
+  function GF.api.menu() step("loaded " .. tostring(GF.Load(SCENARIO, 1))) end
+  GF.addListener("waits", "loaded", nil, 1)
+  GF.addListener("hears", "loaded")
+  GF.addListener("raises", "saved", nil, 1)
+  GF.addListener("hears", "saved")
+  GF.Save()
+  GF.start_program "menu"
+  t.frames()
+  t.equal(steps, { "waits", "raises", "loaded true" })
+  t.expect_printed "listener broke"
+  GF.trig_event "go"
+  t.frames()
+  t.equal(steps, { "waits", "raises", "loaded true", "waited", "hears loaded" })
 end)

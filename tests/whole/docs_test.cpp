@@ -126,6 +126,41 @@ TEST_F(Docs, ANewLayoutLoadRunsTheSavedSceneAgain) {
   EXPECT_THAT(lines_of(play(during, 3)), Not(Contains("scene one, still")));
 }
 
+// A wait's hooks do not run again at a load, and the recipe shows again what they showed.
+TEST_F(Docs, ALoadShowsTheAnswersOfAWaitAgainFromTheScreensOperation) {
+  dir.write("game/script/luaid.lua", "return { [0x100f] = 'o_misc' }");
+  dir.write("game/script/01_data/o_misc.lua", "return { 'o_misc', { { name = 0x100f0001 } } }");
+  const std::string game = R"(
+    NEW_DATA_TEST_QRB = false
+    local GF = require "gf"
+    GF.SetMainloop(GF.main)
+    for _, name in ipairs { "upgrade", "系统_还原界面", "动画是否正在播放" } do
+      GF.api[name] = function() end
+    end
+    function GF.notify.answer(wait_case) print("button", wait_case[2]) end
+    function GF.api.story()
+      GF.case(1, "answer", "yes")
+      GF.case(2, "answer", "no")
+      print("chose", GF.wait_case())
+    end
+    GF.InitGlobalInfo()
+    GF.NewSave(1, 1)
+  )";
+  const std::string load = R"(
+    assert(GF.Load(1, 1))
+    GF.trig_event("answer", "no")
+    GF.main(0))";
+  const std::string recipe =
+      listing_after(document("docs/saves.md"), "**A load does not run them again.**");
+
+  EXPECT_THAT(lines_of(play(game + "GF.start_program 'story' GF.main(0) GF.Save(1)", 0)),
+              AllOf(Contains("button\tyes"), Contains("button\tno")));
+  const std::vector<std::string> without = lines_of(play(game + load, 0));
+  EXPECT_THAT(without, AllOf(Not(Contains("button\tyes")), Contains("chose\t2")));
+  EXPECT_THAT(lines_of(play(game + recipe + load, 0)),
+              ::testing::IsSupersetOf({"button\tyes", "button\tno", "chose\t2"}));
+}
+
 // The first listing is three files, each under a comment that names it.
 TEST_F(Docs, RecordsReadThroughToTheirRowsAndKeepTheirOwnChanges) {
   const std::string page = document("docs/records.md");

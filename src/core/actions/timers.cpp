@@ -73,14 +73,16 @@ bool cancel_timers(Value coroutine) {
 
 Table sleeping_programs(Value context) {
   const State state = context.state();
-  const auto programs = context["name"].as<Table>();
+  const Context owner(context.as<Table>());
   const Table sleeping = state.table();
   for (const Value timer : timer_list(state).elements()) {
     const script::Scope scope(state);
     const Value sleeper = sleeper_of(timer);
-    if (!sleeper.is_coroutine() || !programs.raw(sleeper)) continue;
+    if (!sleeper.is_coroutine() || !owner.owns(sleeper)) continue;
     const double left = timer[kTarget].as<double>() - timer[kScaledClock].as<double>();
-    sleeping.append(state.list(sleeper, std::max(left, 0.0)));
+    const Table entry = state.list(sleeper, std::max(left, 0.0));
+    if (owner.has_adopted(sleeper)) entry.set(kAdoptedSleeper, true);
+    sleeping.append(entry);
   }
   return sleeping;
 }

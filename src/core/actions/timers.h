@@ -16,9 +16,11 @@ script::Value sleeper_of(script::Value timer);
 // Answers whether the coroutine had any.
 bool cancel_timers(script::Value coroutine);
 
-// The programs of a logic context that sleep, as a list of {coroutine, game time left}. A node's
-// time scale is not part of it: a node cannot be saved.
+// The programs of a logic context that sleep, and the coroutines that it has adopted, as a list of
+// {coroutine, game time left}; an adopted one's entry has a third element, true. A node's time
+// scale is not part of it: a node cannot be saved.
 script::Table sleeping_programs(script::Value context);
+inline constexpr int kAdoptedSleeper = 3;
 
 // Puts a restored coroutine back to sleep for the game time left, unscaled.
 void sleep_again(script::Value coroutine, double left);

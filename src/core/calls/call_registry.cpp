@@ -18,7 +18,7 @@ using script::Values;
 
 constexpr script::RegistryKey kTwinDepths{"twins entered and not left, by thread"};
 
-script::Table twin_depths(State state) {
+script::Table depths_by_thread(State state) {
   return state.stored_table(kTwinDepths, "k");  // a thread that nothing resumes any more goes
 }
 
@@ -27,7 +27,7 @@ void change_presentation_count(State state, int change) {
   const Table gf = framework(state);
   gf.set("noti_call_count",
          std::max<Integer>(Integer{gf["noti_call_count"].as<int>()} + change, 0));
-  const Table depths = twin_depths(state);
+  const Table depths = depths_by_thread(state);
   const script::Coroutine thread = state.running();
   const Integer depth = std::max<Integer>(depths.raw(thread).value_or<Integer>(0) + change, 0);
   depths.raw_set(thread, depth > 0 ? state.value(depth) : state.value(script::nil));
@@ -36,7 +36,7 @@ void change_presentation_count(State state, int change) {
 // A twin runs while its thread does, or waits for a thread that it resumed. One in a program that
 // waits, or that was removed while it waited, does not: the code running now is no twin's.
 bool is_presentation_running(State state) {
-  for (auto [thread, depth] : twin_depths(state).pairs()) {
+  for (auto [thread, depth] : depths_by_thread(state).pairs()) {
     const std::string_view status = thread.as<script::Coroutine>().status();
     if (status == "running" || status == "normal") return true;
   }
@@ -124,6 +124,20 @@ void accumulate_profile(State state, Value name, Value prefix, bool is_call) {
 }
 
 }  // namespace
+
+Table twin_depths(State state, const std::function<bool(Value)>& keeps) {
+  const Table kept = state.table();
+  for (auto [thread, depth] : depths_by_thread(state).pairs()) {
+    if (thread.as<script::Coroutine>().status() == "suspended" && keeps(thread)) {
+      kept.append(state.list(thread, depth));
+    }
+  }
+  return kept;
+}
+
+void restore_twin_depth(Value thread, Integer depth) {
+  depths_by_thread(thread.state()).raw_set(thread, depth);
+}
 
 void define_call_registry(const script::Library& gf) {
   const State state = gf.table().state();

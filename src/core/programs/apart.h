@@ -19,7 +19,11 @@ void call_apart(script::Function function, const Args&... args) {
     function(args...);
     return;
   }
-  pooled_coroutine(function, state.value(script::nil), logic_context(state).pool()).resume(args...);
+  const Context context = logic_context(state);
+  const script::Coroutine apart =
+      pooled_coroutine(function, state.value(script::nil), context.pool());
+  context.adopt(apart);
+  apart.resume(args...);
 }
 
 // GF.trig_event, called apart.

@@ -38,7 +38,10 @@ void remove_program(State state, Value program, bool with_timer) {
   if (with_timer) cancel_timers(coroutine);
   gf["log"]("remove_program", program);
   context.remove_waits(program);
-  if (coroutine) context.program_names().set(coroutine, script::nil);
+  if (coroutine) {
+    context.program_names().set(coroutine, script::nil);
+    context.disown(coroutine);
+  }
 }
 
 void remove_all_programs(State state) {

@@ -5,6 +5,7 @@
 
 #include "core/framework.h"
 #include "core/scheduler/event_record.h"
+#include "core/scheduler/pending_removals.h"
 
 namespace gf::core {
 namespace {
@@ -81,6 +82,15 @@ class Selection {
     entries_.push_back({priority, position});
   }
 
+  // Leaves out the matches for which `gone` holds.
+  template <typename Predicate>
+  void leave_out(Predicate gone) {
+    for (Entry& entry : entries_) {
+      const script::Scope scope(found_.state());
+      if (gone(found_.raw(entry.position))) entry.replaced = true;
+    }
+  }
+
   Table by_rising_priority() {
     const bool any_replaced = std::erase_if(entries_, [](Entry e) { return e.replaced; }) > 0;
     if (!any_replaced && std::ranges::is_sorted(entries_, {}, &Entry::priority)) return found_;
@@ -115,15 +125,28 @@ Table collect_matches(Table candidates, Table event) {
 
   const Value set_current_event = framework(state)["setevent_info"];
   const Integer last_index = last_index_of(event);
+  // A condition may remove programs, whose cases then stay in the list with a note that they go
+  // (pending_removals.h). Such a case is matched no more, whether it was found before or after.
+  bool removed_any = false;
+  const auto is_gone = [&](Value candidate) {
+    return removed_any && pending::is_noted_to_go(candidates, candidate);
+  };
   for (Integer i = candidates.size(); i > 0; --i) {
     const script::Scope scope(state);
     const Value candidate = candidates.raw(i);  // nil when a condition has shortened the list
-    if (!candidate || !matches_patterns(candidate, event, last_index)) continue;
+    if (!candidate || is_gone(candidate) || !matches_patterns(candidate, event, last_index)) {
+      continue;
+    }
     set_current_event(event);
     const Value condition = candidate["cond"];
-    if (condition.is_function() && !condition(padded_elements_from(event, 2))) continue;
+    if (condition.is_function()) {
+      const bool holds = static_cast<bool>(condition(padded_elements_from(event, 2)));
+      removed_any = removed_any || pending::has_note(candidates);
+      if (!holds) continue;
+    }
     selection.offer(candidate, event);
   }
+  if (removed_any) selection.leave_out(is_gone);
   return selection.by_rising_priority();
 }
 

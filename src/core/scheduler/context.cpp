@@ -14,6 +14,10 @@ using script::Value;
 // Context to index. An index maps a coroutine to a flat list of pairs: an entry, then the list that
 // the entry was put in, one pair for each time. Both maps have weak keys.
 constexpr script::RegistryKey kIndexes{"indexes of the event contexts"};
+// Coroutine to the context that adopted it; weak in keys. A coroutine keeps its entry when it goes
+// back to its pool, which is the context's own: it is adopted again, or named, when it is used
+// again.
+constexpr script::RegistryKey kAdopted{"coroutines that work for a context without a name"};
 
 // Storing nil under a key that a table does not hold adds a dead node to it, and a map that many
 // coroutines pass through would fill with them and slow down every lookup.
@@ -163,6 +167,7 @@ void Context::remove_waits(Value target) const {
     if (name != target) continue;
     remove_coroutine(coroutine);
     names.raw_set(coroutine, script::nil);
+    disown(coroutine);
   }
 }
 
@@ -173,6 +178,57 @@ void Context::forget_everywhere(script::Coroutine coroutine) {
     context.remove_indexed(coroutine);
     forget_key(context.program_names(), coroutine);
   }
+}
+
+void Context::adopt(Value coroutine) const {
+  const Table adopted = state().stored_table(kAdopted, "k");
+  if (adopted.raw(coroutine) != table_) adopted.raw_set(coroutine, table_);
+}
+
+void Context::adopt_waiting_coroutines() const {
+  settle();
+  const Table names = program_names();
+  const auto adopt_its = [&](Value entry) {
+    const Value coroutine = entry["co"];
+    if (coroutine.is_coroutine() && !names.raw(coroutine)) adopt(coroutine);
+  };
+  const auto adopt_all = [&](Table list) {
+    for (const Value entry : list.elements()) {
+      const script::Scope scope(state());
+      adopt_its(entry);
+    }
+  };
+  for (auto [name, cases] : waits().pairs()) adopt_all(cases.as<Table>());
+  adopt_all(exclusive_cases());
+  adopt_all(resumes().list());
+  if (const Value chosen = table_["mono_run"]; chosen.is_table()) adopt_its(chosen);
+}
+
+void Context::disown(Value coroutine) const {
+  const Table adopted = state().stored_table(kAdopted, "k");
+  if (adopted.raw(coroutine) == table_) adopted.raw_set(coroutine, script::nil);
+}
+
+bool Context::has_adopted(Value coroutine) const {
+  return !program_names().raw(coroutine) &&
+         state().stored_table(kAdopted, "k").raw(coroutine) == table_;
+}
+
+bool Context::owns(Value coroutine) const {
+  return program_names().raw(coroutine) || has_adopted(coroutine);
+}
+
+bool Context::is_waiting(Value coroutine) const {
+  bool found = false;
+  if (const auto entries = index().raw(coroutine).try_as<Table>()) {
+    for_each_indexed(*entries, coroutine, [&](Table /*entry*/, Table /*home*/) { found = true; });
+  }
+  if (found || (table_["mono_run"] && table_["mono_run"]["co"] == coroutine)) return true;
+  for (const Value wait_case : exclusive_cases().elements()) {
+    const script::Scope scope(state());
+    if (wait_case["co"] == coroutine) return true;
+  }
+  return false;
 }
 
 void Context::remove_coroutine(Value coroutine) const {

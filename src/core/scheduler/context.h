@@ -58,6 +58,21 @@ class Context {
   // Takes a coroutine that is never to be resumed again out of every context.
   static void forget_everywhere(script::Coroutine coroutine);
 
+  // A coroutine that works for the context without a program name, such as a listener's that runs
+  // apart from the code that triggered its event. Where the context's programs are kept (asleep in
+  // wait_time, in a save) or dropped (with a game that a load replaces), so is it.
+  void adopt(script::Value coroutine) const;
+  // One of the context's programs, or adopted by it.
+  bool owns(script::Value coroutine) const;
+  // Whether it is adopted and has no program name.
+  bool has_adopted(script::Value coroutine) const;
+  // A removed program is no longer the context's, whatever ran in its coroutine before.
+  void disown(script::Value coroutine) const;
+  // Adopts the coroutines without a name that wait in the context, as a restored one's do.
+  void adopt_waiting_coroutines() const;
+  // Has a case, a queued start or a match in the context.
+  bool is_waiting(script::Value coroutine) const;
+
   // A new list of the coroutine's cases that are not exclusive.
   script::Table cases_of(script::Value coroutine) const;
   // Any one coroutine with that program name, or nil.

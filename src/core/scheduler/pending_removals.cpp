@@ -123,6 +123,15 @@ Value take_front(Table context, Table list) {
   return entry;
 }
 
+bool is_noted_to_go(Table list, Value entry) {
+  const auto note = note_of(list);
+  return note && entry.is_table() && note->raw(entry).try_as<Integer>().value_or(0) > 0;
+}
+
+bool has_note(Table list) {
+  return note_of(list).has_value();
+}
+
 void drop(Table context, Table list, Table entry) {
   const Table note = note_for(context, list);
   note.raw_set(entry, note.raw(entry).try_as<Integer>().value_or(0) + 1);

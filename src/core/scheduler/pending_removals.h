@@ -25,6 +25,10 @@ script::Value take_front(script::Table context, script::Table list);
 // Notes that the first occurrence of `entry` in the list that is not taken or noted yet is to go.
 void drop(script::Table context, script::Table list, script::Table entry);
 
+// Whether an occurrence of `entry` is noted to go. A list without a note answers at once.
+bool is_noted_to_go(script::Table list, script::Value entry);
+bool has_note(script::Table list);
+
 // Makes the noted removals.
 void settle(script::Table list);
 void settle_all(script::Table context);

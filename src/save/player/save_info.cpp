@@ -98,12 +98,15 @@ script::Results delete_record(Value scenario, Layout layout) {
 
 }  // namespace
 
-void settle_pending_save_info(Value scenario) {
+bool settle_pending_save_info(Value scenario) {
   const Table gf = framework(scenario.state());
   const Table all = records(gf.state());
   const Value id = scenario ? scenario : gf["GetCurScript"]();
-  if (id && !all[id]) all.set(id, gf["saveInfo"]);
+  const Value pending = gf["saveInfo"];
+  const bool moves = id && pending && !all[id];
+  if (moves) all.set(id, pending);
   gf.set("saveInfo", nil);
+  return moves;
 }
 
 void define_save_info(const script::Library& gf, Layout layout) {

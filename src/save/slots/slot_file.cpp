@@ -1,6 +1,7 @@
 #include "save/slots/slot_file.h"
 
 #include "core/actions/timers.h"
+#include "core/calls/calls.h"
 #include "core/framework.h"
 #include "core/programs/apart.h"
 #include "core/scheduler/context.h"
@@ -19,7 +20,8 @@ using script::Table;
 using script::Value;
 
 // The list that a slot file holds.
-// Files from before programs asleep in wait_time were saved end at Version.
+// Files from before programs asleep in wait_time were saved end at Version, and those from before
+// the depths in presentation twins were saved end at Sleepers.
 enum class Element {
   Context = 1,
   Screens,
@@ -29,6 +31,7 @@ enum class Element {
   QuitSave,
   Version,
   Sleepers,
+  TwinDepths,
 };
 
 constexpr script::RegistryKey kPermanentKeys{"keys of the slot files' permanents"};
@@ -55,6 +58,19 @@ void require_all_programs_waiting(Value context) {
   }
 }
 
+// The depths of the threads that the image holds anyway: a depth must not drag a thread into it.
+Table twin_depths_of_saved(Table context_table, Table sleepers) {
+  const core::Context context(context_table);
+  const Table sleeping = context_table.state().table();
+  for (const Value sleeper : sleepers.elements()) {
+    const script::Scope scope(sleepers.state());
+    sleeping.raw_set(sleeper[1], true);
+  }
+  return core::twin_depths(context_table.state(), [&](Value thread) {
+    return sleeping.raw(thread) || context.is_waiting(thread);
+  });
+}
+
 Table gather(Table gf) {
   const Table saved = gf.state().table();
   const Value caches = gf["save_ofile"]();
@@ -72,7 +88,9 @@ Table gather(Table gf) {
   if (const auto context = gf["srED"].try_as<Table>()) core::Context(*context).settle();
   check_instance_caches(caches);
   saved.set(Element::Context, gf["srED"]);
-  saved.set(Element::Sleepers, core::sleeping_programs(gf["srED"]));
+  const Table sleepers = core::sleeping_programs(gf["srED"]);
+  saved.set(Element::Sleepers, sleepers);
+  saved.set(Element::TwinDepths, twin_depths_of_saved(gf["srED"].as<Table>(), sleepers));
   saved.set(Element::Caches, caches);
   saved.set(Element::ProjectData, gf["projdata"]);
   return saved;
@@ -91,11 +109,12 @@ void write_file(State state, Value name, std::optional<Table> given) {
   state.print("save spend time:", processor_seconds(state) - prepared["started"].as<double>());
 }
 
-void check_sleepers(Table sleepers) {
-  for (const Value sleeper : sleepers.elements()) {
-    const script::Scope scope(sleepers.state());
-    if (!sleeper.is_table() || !sleeper[1].is_coroutine() || !sleeper[2].is_number()) {
-      script::fail("the image's list of sleeping programs is damaged");
+// A list of {coroutine, number}.
+void check_coroutine_list(Table list, std::string_view what) {
+  for (const Value entry : list.elements()) {
+    const script::Scope scope(list.state());
+    if (!entry.is_table() || !entry[1].is_coroutine() || !entry[2].is_number()) {
+      script::fail("the image's list of {} is damaged", what);
     }
   }
 }
@@ -106,14 +125,23 @@ Table decode(Value bytes) {
           .as<Table>();
   if (!saved[Element::QuitSave]) script::fail("the image is no slot file");
   if (const Value caches = saved[Element::Caches]) check_instance_caches(caches);
-  if (const Value sleepers = saved[Element::Sleepers]) check_sleepers(sleepers.as<Table>());
+  if (const Value sleepers = saved[Element::Sleepers]) {
+    check_coroutine_list(sleepers.as<Table>(), "sleeping programs");
+  }
+  if (const Value depths = saved[Element::TwinDepths]) {
+    check_coroutine_list(depths.as<Table>(), "depths in presentation twins");
+  }
   return saved;
 }
 
 void install(Table gf, Value saved) {
   if (const Value caches = saved[Element::Caches]) gf["load_ofile"](caches);
   if (const Value data = saved[Element::ProjectData]) gf.set("projdata", data);
-  if (const Value context = saved[Element::Context]) gf["srvEventData"](context);
+  if (const Value context = saved[Element::Context]) {
+    gf["srvEventData"](context);
+    // Listeners that waited apart from the code that triggered their events are the game's still.
+    core::Context(context.as<Table>()).adopt_waiting_coroutines();
+  }
   gf["SetQuitSave"](saved[Element::QuitSave]);
   gf["load_ofile_single"](lasting_table_name(gf), saved[Element::LastingTable]);
   gf.set("MISC", misc_record(gf.state()));
@@ -121,9 +149,17 @@ void install(Table gf, Value saved) {
   gf["call"]("upgrade", saved[Element::Version]);
   // Last, as the sleepers would wake in whatever context is installed by then.
   if (const Value sleepers = saved[Element::Sleepers]) {
+    const core::Context installed(gf["srED"].as<Table>());
     for (const Value sleeper : sleepers.as<Table>().elements()) {
       const script::Scope scope(gf.state());
       core::sleep_again(sleeper[1], sleeper[2].as<double>());
+      if (sleeper[core::kAdoptedSleeper]) installed.adopt(sleeper[1]);
+    }
+  }
+  if (const Value depths = saved[Element::TwinDepths]) {
+    for (const Value depth : depths.as<Table>().elements()) {
+      const script::Scope scope(gf.state());
+      core::restore_twin_depth(depth[1], depth[2].as<script::Integer>());
     }
   }
 }

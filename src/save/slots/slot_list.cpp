@@ -61,11 +61,13 @@ Table decode(Value bytes) {
   return list;
 }
 
-// Checked before any slot file is touched: a save that removes one must be able to list the rest.
-void require_list_file(Value index) {
+// Checked before any slot file is touched: a save or a deletion that removes one must be able to
+// list the rest. `job` is what is refused.
+void require_list_file(Value index, std::string_view job = "save") {
   const Value path = path_of(index);
-  if (is_folder(path))
-    script::fail("the slot list {} is a folder: move it away to save", path.text());
+  if (is_folder(path)) {
+    script::fail("the slot list {} is a folder: move it away to {}", path.text(), job);
+  }
 }
 
 bool has_slot_files(Value index) {
@@ -145,6 +147,7 @@ void delete_entry(State state, Value index, Value name, std::optional<Table> giv
   const Table list = given_or_read(index, given);
   const Integer position = find_entry(list, name);
   if (position == 0) return;
+  require_list_file(index, "delete a save");
   remove_file(path_of(name));
   list.remove(position);
   if (list.size() == 0) {

@@ -24,8 +24,13 @@ void save(State state, Value id) {
   const double started = processor_seconds(state);
   gf["WriteFile"](gf["GetSavePath"](kFileName, id), gf["zip"](gf["save_ofile"]()));
   state.print("save spend time:", processor_seconds(state) - started);
+  // The record that the save takes in is written at once: otherwise it would wait for the next
+  // change of the platform information, and a game that quit first would lose it.
   script::run_with_cleanup(
-      state, [&] { gf["SaveLeaveOSSRecord"](); }, [&] { settle_pending_save_info(id); });
+      state, [&] { gf["SaveLeaveOSSRecord"](); },
+      [&] {
+        if (settle_pending_save_info(id)) gf["SaveGlobalInfo"]();
+      });
 }
 
 Value read_file(State state, Value id) {
