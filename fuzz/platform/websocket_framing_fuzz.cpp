@@ -5,6 +5,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "net/server_crypto.h"
@@ -42,7 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   WebSocketFraming framing(url, chooses ? "game.v1" : "");
   if (accepted) framing.feed(accepting_answer(framing.take_output(), chosen));
+  // What a connection answers by itself, pongs and the close, grows with what it is sent and no
+  // faster: a tiny ping costs one that is four bytes longer, its mask. So a server that stops
+  // reading can only fill the send queue as fast as it fills the receive queue.
+  const std::size_t output_before = framing.output_size();
   framing.feed(rest);
+  if (framing.output_size() - output_before > 3 * rest.size()) std::abort();
   while (framing.take_message()) {
   }
   framing.send(WebSocketFraming::Kind::Text, "a message");
