@@ -1,6 +1,7 @@
 // What a peer of the TCP client sends to a state framed in lines, over a real connection, in two
 // writes: the first byte says where the second begins, so that a line may span reads. Each line
-// reaches the handler without its break and no longer than the limit, and the state ends closed.
+// reaches the handler without its break and no longer than the limit, at most 1,000 of them a
+// frame, and the state ends closed.
 #include <fmt/core.h>
 
 #include "support/fuzz_host.h"
@@ -12,7 +13,14 @@ using gf::script::State;
 
 // Frames enough for the client's next read, which comes every 200 of game time.
 void run_a_read(gf::testing::TestHost& game) {
-  for (int i = 0; i < 14; ++i) game.host.run_frame();
+  constexpr int kMostLinesPerFrame = 1000;
+  for (int i = 0; i < 14; ++i) {
+    game.host.run_frame();
+    game.run([&](State state) {
+      if (state.globals()["handed"].as<int>() > kMostLinesPerFrame) std::abort();
+      state.globals().set("handed", 0);
+    });
+  }
 }
 
 bool is_in_state(gf::testing::TestHost& game, int wanted) {
@@ -34,7 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     function connect()
       st = network.connect("127.0.0.1", {})
       st.unpack = network.unpack_line
-      function st.recv(_, line) wrong = wrong or line:find "\n" or #line > 64 << 10 end
+      handed = 0
+      function st.recv(_, line)
+        handed = handed + 1
+        wrong = wrong or line:find "\n" or #line > 64 << 10
+      end
     end)",
                                                             listener.port()));
   game.run_script("connect()");

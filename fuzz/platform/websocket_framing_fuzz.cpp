@@ -5,6 +5,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "net/server_crypto.h"
@@ -42,7 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   WebSocketFraming framing(url, chooses ? "game.v1" : "");
   if (accepted) framing.feed(accepting_answer(framing.take_output(), chosen));
+  // What a connection answers by itself grows with what it is sent and no faster: a tiny ping
+  // costs a pong that is four bytes longer, its mask, and the connection ends with one close frame
+  // at most. So a server that stops reading fills the send queue only as fast as the receive queue.
+  constexpr std::size_t kLongestCloseFrame = 2 + 4 + 125;
+  const std::size_t output_before = framing.output_size();
   framing.feed(rest);
+  if (framing.output_size() - output_before > 3 * rest.size() + kLongestCloseFrame) std::abort();
   while (framing.take_message()) {
   }
   framing.send(WebSocketFraming::Kind::Text, "a message");

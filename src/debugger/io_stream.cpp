@@ -22,6 +22,7 @@ std::string cause_of(const TcpSocket& socket) {
 }  // namespace
 
 bool IOStream::open(std::string& error) {
+  stalled_ = false;
   auto socket = std::make_unique<TcpSocket>(host_, port_);
   if (socket->connect(kOpenPatience) != TcpSocket::Status::connected) {
     error = socket->status() == TcpSocket::Status::connecting ? "timed out" : cause_of(*socket);
@@ -31,18 +32,31 @@ bool IOStream::open(std::string& error) {
   return true;
 }
 
+void IOStream::close() {
+  if (socket_) socket_->flush();
+  socket_.reset();
+  stalled_ = false;
+}
+
 bool IOStream::write(std::string_view data, std::string& error) {
   if (!socket_) {
     error = "not connected";
     return false;
   }
   socket_->send(data);
-  // A front end that reads slowly holds the game, as a paused one does.
-  while (!socket_->flush(kWritePatience)) {
-    if (socket_->status() == TcpSocket::Status::closed) {
-      error = cause_of(*socket_);
+  // A front end that reads slowly holds the game, as a paused one does, but one that has stopped
+  // reading must not.
+  while (socket_->status() != TcpSocket::Status::closed && socket_->unsent_size() > kMostUnsent) {
+    const std::size_t before = socket_->unsent_size();
+    if (!socket_->flush(kWritePatience) && socket_->unsent_size() >= before) {
+      stalled_ = true;
+      error = "the front end has stopped reading";
       return false;
     }
+  }
+  if (socket_->status() == TcpSocket::Status::closed) {
+    error = cause_of(*socket_);
+    return false;
   }
   return true;
 }
@@ -52,6 +66,7 @@ bool IOStream::read(double timeout, std::string& data, std::string& error) {
     error = "not connected";
     return false;
   }
+  socket_->flush();
   auto patience = milliseconds(static_cast<std::int64_t>(timeout * 1000));
   while (data.size() < kMostReadAtOnce) {
     std::string received = socket_->receive(patience);

@@ -36,6 +36,12 @@ void Modem::send(const std::string& op) {
 bool Modem::write(const std::string& data) {
   std::string error;
   if (stream_.write(data, error)) return true;
+  if (stream_.has_stalled()) {
+    std::fprintf(stderr,
+                 "debugger: the front end has stopped reading, with more than %zu MiB waiting for "
+                 "it; the link is dropped\n",
+                 IOStream::kMostUnsent >> 20);
+  }
   disconnect();
   return false;
 }

@@ -3,6 +3,8 @@
 // coroutines, so that they may wait, and so that an error in one costs no other message.
 #include "net/tcp_connections.h"
 
+#include <utility>
+
 #include "engine/engine.h"
 #include "net/tcp_link.h"
 
@@ -23,6 +25,10 @@ constexpr std::size_t kSliceSize = 4 << 10;
 // The longest line that the module's line framing takes: as long as the longest frame of its length
 // framing. Without a limit, a peer that never sends "\n" would have the client keep all it sends.
 constexpr std::size_t kLongestLine = 64 << 10;
+// Messages handed over in one frame, of each connection. Each costs a coroutine, and a peer that
+// sends a MiB of empty lines would otherwise have a million of them run in one frame; the rest
+// wait for the next frames, and the link reads no more until they are taken.
+constexpr std::size_t kMostMessagesPerFrame = 1000;
 
 template <typename... Args>
 void run_in_coroutine(Value function, const Args&... args) {
@@ -37,17 +43,6 @@ bool still_reads(Table st, Value tcp) {
   return st["tcp"] == tcp && st["state"].try_as<int>() == static_cast<int>(LinkState::Connected);
 }
 
-void hand_over_messages(Table st, Value tcp) {
-  while (true) {
-    const script::Scope scope(st.state());
-    if (!still_reads(st, tcp)) return;
-    const script::Values cut = st["unpack"].call_for_all(st["last"]);
-    if (!cut[0]) return;
-    st.set("last", cut[1]);
-    run_in_coroutine(st["recv"], st, cut[0]);
-  }
-}
-
 bool frames_lines(Table st) {
   return st["unpack"] == st.state().stored(kLineFraming);
 }
@@ -59,55 +54,74 @@ void cut_off_long_line(Table st) {
   close_connection(st);
 }
 
-// The module's line framing, done here: given all that is left for each slice, as another framing
-// is, it would take time and memory that grow with the square of a long line. Here each new byte is
-// looked at once, and the old ones, at most a line's worth, once a tick.
-void take_in_lines(Table st, Value tcp, std::string_view received) {
-  if (received.empty()) return;
-  std::string buffer = st["last"].as<std::string>().append(received);
-  std::size_t start = 0;
-  for (std::size_t end = 0; (end = buffer.find('\n', start)) != std::string::npos;
-       start = end + 1) {
-    if (end - start > kLongestLine) return cut_off_long_line(st);
-    {
-      const script::Scope scope(st.state());
-      run_in_coroutine(st["recv"], st, std::string_view(buffer).substr(start, end - start));
-    }
-    if (!still_reads(st, tcp)) return;
-    if (!frames_lines(st)) {  // a handler has chosen another framing for what follows
-      st.set("last", std::string_view(buffer).substr(end + 1));
-      return hand_over_messages(st, tcp);
-    }
+// The module's line framing, done here: given all that is left for each message, as another
+// framing is, it would take time and memory that grow with the square of a long line. Here each
+// byte is looked at once, and `last` holds only the beginning of a line that has not ended.
+std::optional<Value> next_line(Table st, TcpLink& link) {
+  const std::string_view unread = link.unread();
+  if (unread.empty()) return std::nullopt;
+  const std::size_t end = unread.find('\n');
+  std::string line = st["last"].as<std::string>().append(unread.substr(0, end));
+  link.take(end == std::string_view::npos ? unread.size() : end + 1);
+  if (line.size() > kLongestLine) {
+    cut_off_long_line(st);
+    return std::nullopt;
   }
-  if (buffer.size() - start > kLongestLine) return cut_off_long_line(st);
-  st.set("last", std::string_view(buffer).substr(start));
+  if (end == std::string_view::npos) {
+    st.set("last", line);
+    return std::nullopt;
+  }
+  st.set("last", "");
+  return st.state().value(line);
 }
 
-void take_in(Table st, Value tcp, std::string_view received) {
-  if (frames_lines(st)) return take_in_lines(st, tcp, received);
-  for (std::size_t at = 0; at < received.size(); at += kSliceSize) {
+// What `unpack` cuts off `last`, which is fed a slice at a time until it does.
+std::optional<Value> next_message(Table st, TcpLink& link) {
+  while (true) {
+    const script::Values cut = st["unpack"].call_for_all(st["last"]);
+    if (cut[0]) {
+      st.set("last", cut[1]);
+      return cut[0];
+    }
+    const std::string_view slice = link.unread().substr(0, kSliceSize);
+    if (slice.empty()) return std::nullopt;
+    link.take(slice.size());
+    st.set("last", st["last"].as<std::string>().append(slice));
+  }
+}
+
+// Each message's framing is the one that the handler of the one before left in place.
+void hand_over_messages(Table st, Value tcp, TcpLink& link) {
+  if (link.unread().empty() && !std::exchange(link.cut_short, false)) return;
+  for (std::size_t handed = 0;; ++handed) {
     const script::Scope scope(st.state());
     if (!still_reads(st, tcp)) return;
-    st.set("last", st["last"].as<std::string>().append(received.substr(at, kSliceSize)));
-    hand_over_messages(st, tcp);
+    if (handed == kMostMessagesPerFrame) {
+      link.cut_short = true;
+      return;
+    }
+    const std::optional<Value> message =
+        frames_lines(st) ? next_line(st, link) : next_message(st, link);
+    if (!message) return;
+    run_in_coroutine(st["recv"], st, *message);
   }
 }
 
 void advance_connection(Table st, std::int64_t game_time) {
-  using Event = TcpLink::Tick::Event;
+  using Event = TcpLink::Event;
   const Value tcp = st["tcp"];
   TcpLink* link = tcp.object<TcpLink>();
   if (link == nullptr) return;
 
-  const TcpLink::Tick tick = link->advance(game_time);
-  take_in(st, tcp, tick.received);
-  if (tick.event == Event::Connected) {
+  const Event event = link->advance(game_time);
+  hand_over_messages(st, tcp, *link);
+  if (event == Event::Connected) {
     st.set("state", LinkState::Connected);
     st.state().print("connected!!!");
     if (const Value on_connected = tcp.user_value()) run_in_coroutine(on_connected);
-  } else if (tick.event == Event::TimedOut) {
+  } else if (event == Event::TimedOut) {
     st.state().print("connect failed !!!!");
-  } else if (tick.event == Event::Closed && still_reads(st, tcp)) {
+  } else if (event == Event::Closed && still_reads(st, tcp)) {
     close_connection(st);
   }
 }

@@ -15,41 +15,41 @@ constexpr std::size_t kMostPerTick = 4 << 20;
 TcpLink::TcpLink(std::string host, std::uint16_t port)
     : host_(std::move(host)), port_(port), socket_(std::in_place, host_, port_) {}
 
-TcpLink::Tick TcpLink::advance(std::int64_t game_time) {
-  if (!socket_) return {};
+TcpLink::Event TcpLink::advance(std::int64_t game_time) {
+  if (!socket_) return Event::None;
   if (connected_) socket_->flush();
-  if (next_tick_ && game_time < *next_tick_) return {};
+  if (next_tick_ && game_time < *next_tick_) return Event::None;
   next_tick_ = game_time + SOCKET_TICK_TIME;
-  return connected_ ? read() : Tick{try_to_connect()};
+  return connected_ ? read() : try_to_connect();
 }
 
-TcpLink::Tick::Event TcpLink::try_to_connect() {
+TcpLink::Event TcpLink::try_to_connect() {
   const Status status = socket_->connect();
   if (status == Status::connected) {
     connected_ = true;
     socket_->send(std::exchange(held_back_, {}));
-    return Tick::Event::Connected;
+    return Event::Connected;
   }
 
   waited_ += SOCKET_TICK_TIME;
   const bool timed_out = waited_ >= SOCKET_CONNECT_FAIL_TIMEOUT;
   if (timed_out) waited_ = 0;
   if (timed_out || status == Status::closed) socket_.emplace(host_, port_);
-  return timed_out ? Tick::Event::TimedOut : Tick::Event::None;
+  return timed_out ? Event::TimedOut : Event::None;
 }
 
-TcpLink::Tick TcpLink::read() {
-  Tick tick;
-  while (tick.received.size() < kMostPerTick) {
+TcpLink::Event TcpLink::read() {
+  if (!unread().empty()) return Event::None;
+  inbox_.clear();
+  taken_ = 0;
+  while (inbox_.size() < kMostPerTick) {
     const std::string bytes = socket_->receive();
     if (bytes.empty()) break;
-    tick.received += bytes;
+    inbox_ += bytes;
   }
-  if (socket_->status() == Status::closed) {
-    close();
-    tick.event = Tick::Event::Closed;
-  }
-  return tick;
+  if (socket_->status() != Status::closed || !unread().empty()) return Event::None;
+  close();
+  return Event::Closed;
 }
 
 std::optional<std::string> TcpLink::send(std::string_view bytes) {
@@ -66,6 +66,8 @@ std::optional<std::string> TcpLink::send(std::string_view bytes) {
 void TcpLink::close() {
   socket_.reset();
   held_back_.clear();
+  inbox_.clear();
+  taken_ = 0;
 }
 
 }  // namespace gf::net

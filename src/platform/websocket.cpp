@@ -76,12 +76,17 @@ void WebSocket::transmit() {
   std::string output = framing_.take_output();
   if (tls_) output = tls_->seal(output);
   if (!output.empty() || socket_->unsent_size() > 0) socket_->send(output);
+  backed_up_ = socket_->unsent_size() > kMostUnsent;
 }
 
 // From the top layer down, since the close of one brings that of the next with it.
 std::optional<std::string> WebSocket::cause_of_end() const {
   if (framing_.has_ended()) return framing_.error();
   if (tls_ && tls_->has_ended()) return tls_->error();
+  if (backed_up_) {
+    return fmt::format("more than {} MiB waited to be sent: the server does not read",
+                       kMostUnsent >> 20);
+  }
   if (socket_->status() == TcpSocket::Status::closed) return socket_->error();
   return std::nullopt;
 }

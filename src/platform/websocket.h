@@ -26,6 +26,10 @@ class WebSocket {
     std::string text;  // the message, or the cause of the end; empty for an orderly close
   };
 
+  // Bytes that wait to be sent, past which the connection ends: a server that sends pings and never
+  // reads would have the pongs pile up without bound. Room for the longest message twice over.
+  static constexpr std::size_t kMostUnsent = 2 * WebSocketFraming::kLongestMessage;
+
   // An empty subprotocol sends no header. Throws std::invalid_argument for a bad URL or
   // subprotocol.
   WebSocket(std::string_view url, std::string_view subprotocol);
@@ -57,6 +61,7 @@ class WebSocket {
   std::optional<TlsSession> tls_;
   std::optional<TcpSocket> socket_;  // none after the end
   std::optional<Event> last_event_;
+  bool backed_up_ = false;  // more than kMostUnsent waited
 };
 
 }  // namespace gf::platform

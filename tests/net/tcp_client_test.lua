@@ -74,6 +74,26 @@ t.case("pieces are joined, and what came before the close is still handled", fun
   t.expect_printed "closed\t5\t0"
 end)
 
+t.case("a burst of messages is handed over a few thousand a frame at most, and then the close", function()
+  local burst = 1 << 18
+  for _, case in ipairs {
+    { network.unpack_line, ("\n"):rep(burst) .. "last\n" },
+    { network.unpack_package, ("\0\0"):rep(burst) .. frame "last" },
+  } do
+    local st, count, last, most, before = connected(), 0, nil, 0, 0
+    st.unpack = case[1]
+    function st.recv(_, message) count, last = count + 1, message end
+    server.write(case[2])
+    server.close()
+    server.frames_until(function()
+      most, before = math.max(most, count - before), count
+      return st.state == 0
+    end)
+    t.equal({ count, last }, { burst + 1, "last" })
+    assert(most <= 4096, most .. " messages in one frame")
+  end
+end)
+
 t.case("a line may have up to 64 KiB, and a peer that sends more without a break is cut off", function()
   local st, lines = connected(), {}
   st.unpack = network.unpack_line

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <future>
 
@@ -173,6 +174,22 @@ TEST(WebSocket, MessagesThatAreNotTakenEndTheConnectionPastTheLimit) {
   const std::vector<std::string> left = events_of(idler);
   EXPECT_EQ(count_messages(left), kMost);
   EXPECT_THAT(left.back(), AllOf(StartsWith("closed: "), HasSubstr("more than 65536 messages")));
+}
+
+TEST(WebSocket, AServerThatPingsAndNeverReadsHasTheConnectionClosedPastTheLimit) {
+  std::atomic<bool> client_gone = false;
+  WebSocketServer server([&](WebSocketPeer& peer) {
+    peer.send_text("before");
+    const std::string ping = "\x89\x7d" + std::string(125, 'p');  // the longest that may be
+    std::string pings;
+    while (pings.size() < (1 << 20)) pings += ping;
+    while (!client_gone) peer.write(pings);
+  });
+  WebSocket socket(server.url(), "");
+  EXPECT_THAT(events_of(socket),
+              ElementsAre("before", AllOf(StartsWith("closed: "),
+                                          HasSubstr("more than 32 MiB waited to be sent"))));
+  client_gone = true;
 }
 
 TEST(WebSocket, NeverWaitsForAServerThatDoesNotRead) {

@@ -92,6 +92,10 @@ void DebugFrontEnd::serve() {
       }
       continue;
     }
+    if (!reading_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
     bool flooding = false;
     {
       const std::scoped_lock lock(mutex_);

@@ -39,6 +39,8 @@ class DebugFrontEnd {
   // until the debugger hangs up. They are made as they go, so the front end holds none of them.
   void flood(const std::string& header, std::size_t total);
   std::size_t flooded();
+  // While it does not read, the debugger's writes pile up, and its hanging up is not seen.
+  void set_reading(bool reading) { reading_ = reading; }
   // Until the debugger has hung up, or the patience has run out.
   bool wait_for_close(int patience_ms);
   // Each command as { op = ..., args = ... }.
@@ -59,6 +61,7 @@ class DebugFrontEnd {
   TcpListener listener_;
   std::thread thread_;
   std::atomic<bool> stopping_ = false;
+  std::atomic<bool> reading_ = true;
   std::mutex mutex_;
   std::optional<TcpPeer> peer_;
   std::string chunk_;
