@@ -8,6 +8,7 @@
 #include "core/framework.h"
 #include "engine/resources.h"
 #include "engine/settings.h"
+#include "launcher/git_client_module.h"
 #include "launcher/installed_game.h"
 #include "launcher/progress_text.h"
 #include "launcher/unpacking.h"
@@ -148,6 +149,8 @@ void open_program(State state) {
   game.folder = gf["WritePath"](game.name).as<std::string>();
   std::replace(game.folder.begin(), game.folder.end(), '\\', '/');
   game.marker = state.require("ok").as<std::string>();
+  // A version with a file in its place would have every start unpack the archive again.
+  state.instance<OwnFolders>().names = {std::filesystem::path(game.marker).filename()};
 
   const script::Library api(gf["api"].as<Table>(), "p_loader");
   api.define("loader_init", [](State in) { framework(in)["start_program"]("loader_check_local"); });

@@ -57,8 +57,13 @@ fs::path journal_path(const fs::path& folder) {
   return folder / ".git/UNFINISHED_CHECKOUT";
 }
 
-Checkout::Checkout(git_repository* repository, fs::path folder, std::string branch, Job& job)
-    : repository_(repository), folder_(std::move(folder)), branch_(std::move(branch)), job_(job) {}
+Checkout::Checkout(git_repository* repository, fs::path folder, std::string branch,
+                   std::vector<std::string> own_folders, Job& job)
+    : repository_(repository),
+      folder_(std::move(folder)),
+      branch_(std::move(branch)),
+      own_folders_(std::move(own_folders)),
+      job_(job) {}
 
 void Checkout::resume(const std::string& tracking) {
   const std::vector<git_oid> begun = read_journal();
@@ -73,7 +78,7 @@ void Checkout::resume(const std::string& tracking) {
 
 void Checkout::switch_to(const git_oid& commit) {
   // As it was recorded, perhaps by an earlier version of this.
-  TreeCheck(repository_).check_commit(commit);
+  check_version(repository_, commit, own_folders_);
   const std::optional<git_oid> before = resolve("HEAD");
   const bool is_current = before && git_oid_equal(&*before, &commit) != 0;
   if (is_current && !fs::exists(journal_path(folder_)) && files_match(commit)) return;

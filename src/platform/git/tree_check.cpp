@@ -4,8 +4,10 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
 #include <string_view>
-#include <vector>
 
 #include "platform/git/library.h"
 
@@ -55,30 +57,34 @@ struct Level {
       fmt::format("the version has a path that cannot be checked out: '{}{}'", path, name));
 }
 
-}  // namespace
+class TreeCheck {
+ public:
+  // Without names to keep, it looks at the nesting alone.
+  TreeCheck(git_repository* repository, const std::vector<std::string>* own_folders)
+      : repository_(repository), own_folders_(own_folders) {}
 
-void TreeCheck::check_commit(const git_oid& commit) {
-  const Commit found(git_commit_lookup, repository_, &commit);
-  check_tree(*git_commit_tree_id(found));
-}
+  void check_commit(const git_oid& commit) {
+    const Commit found(git_commit_lookup, repository_, &commit);
+    check_tree(*git_commit_tree_id(found));
+  }
 
-void TreeCheck::check_history(const git_oid& tip, git_odb* have) {
-  std::vector<git_oid> waiting{tip};
-  std::set<std::string> seen{key_of(tip)};
-  while (!waiting.empty()) {
-    const git_oid id = waiting.back();
-    waiting.pop_back();
-    git_commit* commit = nullptr;
-    // What cannot be read here, the fetch reports.
-    if (git_odb_exists(have, &id) == 1 || git_commit_lookup(&commit, repository_, &id) != 0) {
-      continue;
-    }
-    const std::unique_ptr<git_commit, void (*)(git_commit*)> owned(commit, git_commit_free);
-    check_tree(*git_commit_tree_id(commit));
-    for (unsigned int i = 0; i < git_commit_parentcount(commit); ++i) {
-      const git_oid& parent = *git_commit_parent_id(commit, i);
-      if (seen.insert(key_of(parent)).second) waiting.push_back(parent);
-    }
+  void check_tree(const git_oid& root);
+
+ private:
+  void check_name(const std::vector<Level>& levels, const git_tree_entry* entry) const;
+
+  git_repository* repository_;
+  const std::vector<std::string>* own_folders_;
+  std::map<std::string, std::size_t> heights_;  // of the trees checked, by id
+};
+
+void TreeCheck::check_name(const std::vector<Level>& levels, const git_tree_entry* entry) const {
+  const std::string_view name = git_tree_entry_name(entry);
+  if (is_refused(name)) refuse_name(levels, name);
+  if (levels.size() == 1 && git_tree_entry_type(entry) != GIT_OBJECT_TREE &&
+      std::find(own_folders_->begin(), own_folders_->end(), name) != own_folders_->end()) {
+    throw std::runtime_error(fmt::format(
+        "the version has a file '{}' where the folder keeps a folder of its own", name));
   }
 }
 
@@ -97,8 +103,7 @@ void TreeCheck::check_tree(const git_oid& root) {
       continue;
     }
     const git_tree_entry* entry = git_tree_entry_byindex(level.tree, level.next++);
-    const std::string_view name = git_tree_entry_name(entry);
-    if (is_refused(name)) refuse_name(levels, name);
+    if (own_folders_ != nullptr) check_name(levels, entry);
     if (git_tree_entry_type(entry) != GIT_OBJECT_TREE) continue;
 
     // The entry's folder lies levels.size() deep.
@@ -110,7 +115,35 @@ void TreeCheck::check_tree(const git_oid& root) {
     }
     if (levels.size() > kMaxFolderDepth) refuse_depth();
     levels.push_back(
-        {Tree(git_tree_lookup, repository_, git_tree_entry_id(entry)), std::string(name)});
+        {Tree(git_tree_lookup, repository_, git_tree_entry_id(entry)), git_tree_entry_name(entry)});
+  }
+}
+
+}  // namespace
+
+void check_version(git_repository* repository, const git_oid& commit,
+                   const std::vector<std::string>& own_folders) {
+  TreeCheck(repository, &own_folders).check_commit(commit);
+}
+
+void check_nesting(git_repository* repository, const git_oid& tip, git_odb* have) {
+  TreeCheck nesting(repository, nullptr);
+  std::vector<git_oid> waiting{tip};
+  std::set<std::string> seen{key_of(tip)};
+  while (!waiting.empty()) {
+    const git_oid id = waiting.back();
+    waiting.pop_back();
+    git_commit* commit = nullptr;
+    // What cannot be read here, the fetch reports.
+    if (git_odb_exists(have, &id) == 1 || git_commit_lookup(&commit, repository, &id) != 0) {
+      continue;
+    }
+    const std::unique_ptr<git_commit, void (*)(git_commit*)> owned(commit, git_commit_free);
+    nesting.check_tree(*git_commit_tree_id(commit));
+    for (unsigned int i = 0; i < git_commit_parentcount(commit); ++i) {
+      const git_oid& parent = *git_commit_parent_id(commit, i);
+      if (seen.insert(key_of(parent)).second) waiting.push_back(parent);
+    }
   }
 }
 

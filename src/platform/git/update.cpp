@@ -88,7 +88,7 @@ void check_local_history(const fs::path& origin, const std::string& branch,
   git_oid tip;
   if (git_reference_name_to_id(&tip, source.get(), branch.c_str()) != 0) return;
   const Odb have(git_repository_odb, repository);
-  TreeCheck(source.get()).check_history(tip, have);
+  check_nesting(source.get(), tip, have);
 }
 
 // Adds objects to the repository and changes nothing else. Answers the branch's commit.
@@ -114,17 +114,17 @@ git_oid download(git_repository* repository, const std::string& remote_name, std
 
 }  // namespace
 
-void update_folder(const fs::path& folder, const std::string& remote, const std::string& branch,
-                   Job& job) {
+void update_folder(const Command& command, Job& job) {
   initialise_library();
-  const std::string local = checked_reference("refs/heads/" + branch);
-  const std::string tracking = checked_reference("refs/remotes/" + remote + "/" + branch);
-  const Repository repository(git_repository_open_ext, folder.c_str(),
+  const std::string local = checked_reference("refs/heads/" + command.branch);
+  const std::string tracking =
+      checked_reference("refs/remotes/" + command.remote + "/" + command.branch);
+  const Repository repository(git_repository_open_ext, command.folder.c_str(),
                               GIT_REPOSITORY_OPEN_NO_SEARCH, nullptr);
-  remove_stale_files(folder / ".git");
+  remove_stale_files(command.folder / ".git");
 
   // Before the network, which may never answer. When it fails, a newer commit may yet succeed.
-  Checkout checkout(repository, folder, local, job);
+  Checkout checkout(repository, command.folder, local, command.own_folders, job);
   try {
     checkout.resume(tracking);
   } catch (const std::exception& error) {
@@ -132,11 +132,11 @@ void update_folder(const fs::path& folder, const std::string& remote, const std:
   }
 
   if (!job.set_on_network(true)) return;
-  const git_oid commit = download(repository, remote, local, job);
+  const git_oid commit = download(repository, command.remote, local, job);
   if (!job.set_on_network(false)) return;
 
   // A commit that is refused is recorded nowhere, so that no later start looks at it again.
-  TreeCheck(repository).check_commit(commit);
+  check_version(repository, commit, command.own_folders);
   const Reference fetched(git_reference_create, repository, tracking.c_str(), &commit, 1, "fetch");
   checkout.switch_to(commit);
   job.report_success();
