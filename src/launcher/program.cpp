@@ -83,7 +83,11 @@ void install(State state) {
   gf["WriteFile"](copy, archive);
 
   const Game& game = state.instance<Game>();
-  unpack(copy.as<std::string>(), game.folder, std::filesystem::path(game.marker).filename());
+  const std::filesystem::path marker = std::filesystem::path(game.marker).filename();
+  if (const auto kept = unpack(copy.as<std::string>(), game.folder, marker)) {
+    state.print(fmt::format("{}the player's \"{}\" is now \"{}\"", platform::git::kKeptLine,
+                            marker.string(), *kept));
+  }
 }
 
 void start_update(State state) {

@@ -205,6 +205,22 @@ TEST_F(Launcher, RefusesAVersionThatPutsAFileInPlaceOfTheMarker) {
 
   origin.commit(second);
   expect_to_play("2", second);
+
+  // As an earlier launcher left it, with that version checked out: the next start unpacks the
+  // archive again, and can finish; the update that drops the file leaves the marker.
+  origin.commit(hostile);
+  fs::remove(game / "8");
+  run_git(game, {"fetch", "--quiet"});
+  run_git(game, {"reset", "--quiet", "--hard", "origin/master"});
+  Files kept = first;
+  kept["8.kept-by-update"] = "no folder";
+  EXPECT_THAT(expect_to_play("1", kept),
+              HasSubstr("kept: the player's \"8\" is now \"8.kept-by-update\""));
+  origin.commit(second);
+  kept = second;
+  kept["8.kept-by-update"] = "no folder";
+  expect_to_play("2", kept);
+  EXPECT_THAT(expect_to_play("2", kept), Not(HasSubstr("kept:")));
 }
 
 // A game is told apart by its origin, and by its history where the origin has moved. The installed
