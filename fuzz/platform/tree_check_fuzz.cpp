@@ -33,14 +33,22 @@ bool is_refused(std::string_view name) {
 // A folder: for each name, the folder it names, or none for a file.
 using Folder = std::map<std::string, std::optional<std::size_t>>;
 
-// Objects live in memory, for the whole run.
+// Objects live in memory. The library keeps what it has read, so each input has a repository of
+// its own.
 struct Repository {
   Repository() {
     git::initialise_library();
     git::check(git_odb_new(&odb));
+    git_odb_backend* objects = nullptr;
     git::check(git_mempack_new(&objects));
     git::check(git_odb_add_backend(odb, objects, 1));
     git::check(git_repository_wrap_odb(&repository, odb));
+  }
+  Repository(const Repository&) = delete;
+  Repository& operator=(const Repository&) = delete;
+  ~Repository() {
+    git_repository_free(repository);
+    git_odb_free(odb);
   }
 
   git_oid write(std::string_view bytes, git_object_t type) const {
@@ -50,7 +58,6 @@ struct Repository {
   }
 
   git_odb* odb = nullptr;
-  git_odb_backend* objects = nullptr;
   git_repository* repository = nullptr;
 };
 
@@ -82,8 +89,7 @@ void add_folder(Model& model, const Folder& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const Repository repository;
-  git::check(git_mempack_reset(repository.objects));
+  const Repository repository;
   const git_oid blob = repository.write("a file", GIT_OBJECT_BLOB);
 
   Model model;
