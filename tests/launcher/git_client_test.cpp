@@ -316,8 +316,8 @@ TEST_F(GitClient, RefusesAHostileTreeAndKeepsTheVersionBefore) {
   }
 }
 
-// A tree deeper than its walks can go would stop the launcher at every start once it was recorded;
-// so it is refused before that, and also where an earlier run has recorded it.
+// A tree deeper than the library's walks can go would stop the launcher at every start once it was
+// recorded; so it is refused before that, and also where an earlier run has recorded it.
 TEST_F(GitClient, RefusesFoldersNestedTooDeepBeforeRecordingThem) {
   commit_nested_folders(origin.path(), kMaxDepth);
   EXPECT_THAT(fetch(), ContainsRegex(kSuccess));
