@@ -15,6 +15,7 @@ void start(State state, std::string folder, std::string name, std::optional<std:
   platform::git::Command command{.folder = std::move(folder), .name = std::move(name)};
   if (remote) command.remote = *std::move(remote);
   if (branch) command.branch = *std::move(branch);
+  command.own_folders = state.instance<OwnFolders>().names;
   state.instance<Client>().start(std::move(command));
 }
 

@@ -11,6 +11,7 @@
 #include "engine/local_time.h"
 #include "engine/resources.h"
 #include "engine/settings.h"
+#include "launcher/git_client_module.h"
 #include "launcher/installed_game.h"
 #include "launcher/progress_text.h"
 #include "launcher/unpacking.h"
@@ -86,7 +87,11 @@ void install(State state) {
   gf["WriteFile"](copy, archive);
 
   const Game& game = state.instance<Game>();
-  unpack(copy.as<std::string>(), game.folder, std::filesystem::path(game.marker).filename());
+  const std::filesystem::path marker = std::filesystem::path(game.marker).filename();
+  if (const auto kept = unpack(copy.as<std::string>(), game.folder, marker)) {
+    state.print(fmt::format("{}the player's \"{}\" is now \"{}\"", platform::git::kKeptLine,
+                            marker.string(), *kept));
+  }
 }
 
 void start_update(State state) {
@@ -164,6 +169,8 @@ void open_program(State state) {
   game.folder = gf["WritePath"](game.name).as<std::string>();
   std::replace(game.folder.begin(), game.folder.end(), '\\', '/');
   game.marker = state.require("ok").as<std::string>();
+  // A version with a file in its place would have every start unpack the archive again.
+  state.instance<OwnFolders>().names = {std::filesystem::path(game.marker).filename()};
 
   const script::Library api(gf["api"].as<Table>(), "p_loader");
   api.define("loader_init", [](State in) { framework(in)["start_program"]("loader_check_local"); });

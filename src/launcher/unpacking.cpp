@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/git/players_files.h"
 #include "platform/zip_archive.h"
 
 namespace gf::launcher {
@@ -66,7 +67,8 @@ std::optional<fs::path> entry_path(std::string_view name) {
   return path;
 }
 
-void unpack(const fs::path& archive, const fs::path& folder, const fs::path& marker) {
+std::optional<std::string> unpack(const fs::path& archive, const fs::path& folder,
+                                  const fs::path& marker) {
   const platform::ZipArchive entries(archive);
   const std::vector<std::string> names = entries.names();
   const std::vector<fs::path> paths = checked_paths(names);
@@ -89,8 +91,16 @@ void unpack(const fs::path& archive, const fs::path& folder, const fs::path& mar
     }
   }
 
+  // A version of the game could once put a file there, and no start could then finish unpacking.
+  std::optional<std::string> kept;
+  std::error_code missing;
+  const fs::file_status in_place = fs::symlink_status(folder / marker, missing);
+  if (fs::exists(in_place) && !fs::is_directory(in_place)) {
+    kept = platform::git::move_beside(folder, marker, [](const std::string&) { return false; });
+  }
   platform::flush_file_system(folder);
   fs::rename(folder / unfinished_marker, folder / marker);
+  return kept;
 }
 
 }  // namespace gf::launcher

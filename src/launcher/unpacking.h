@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace gf::launcher {
@@ -11,8 +12,10 @@ namespace gf::launcher {
 std::optional<std::filesystem::path> entry_path(std::string_view name);
 
 // Unpacks a zip file into `folder`. Its sub-folder `marker` comes into being last, once everything
-// is on disk, so it proves that the unpacking was complete. Throws std::exception.
-void unpack(const std::filesystem::path& archive, const std::filesystem::path& folder,
-            const std::filesystem::path& marker);
+// is on disk, so it proves that the unpacking was complete. Anything else in the marker's place is
+// moved beside it first, and the answer is its new name. Throws std::exception.
+std::optional<std::string> unpack(const std::filesystem::path& archive,
+                                  const std::filesystem::path& folder,
+                                  const std::filesystem::path& marker);
 
 }  // namespace gf::launcher

@@ -5,6 +5,7 @@
 #include "launcher/git_server.h"
 #include "platform/git/client.h"
 #include "platform/git/library.h"
+#include "platform/git/tree_check.h"
 #include "support/process.h"
 
 namespace gf::testing {
@@ -17,6 +18,44 @@ using ::testing::ContainsRegex;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
+
+using Signature = git::Owned<git_signature, git_signature_free>;
+using TreeBuilder = git::Owned<git_treebuilder, git_treebuilder_free>;
+
+// Commits HEAD's files and the file "deep/a/…/a/file", which lies in `depth` nested folders. No
+// folders that deep can be made on disk, so the trees are written as objects.
+void commit_nested_folders(const fs::path& folder, int depth) {
+  git::initialise_library();
+  // Objects that are not to last, by the hundred thousand.
+  git::check(git_libgit2_opts(GIT_OPT_ENABLE_FSYNC_GITDIR, 0));
+  const git::Repository repository(git_repository_open, folder.c_str());
+  git_oid head;
+  git::check(git_reference_name_to_id(&head, repository, "HEAD"));
+  const git::Commit parent(git_commit_lookup, repository, &head);
+  const git::Tree files(git_commit_tree, parent);
+
+  git_oid nested = *git_tree_entry_id(git_tree_entry_byname(files, "kept"));
+  git_filemode_t mode = GIT_FILEMODE_BLOB;
+  for (int level = 0; level < depth; ++level) {
+    const TreeBuilder builder(git_treebuilder_new, repository, nullptr);
+    git::check(git_treebuilder_insert(nullptr, builder, level == 0 ? "file" : "a", &nested, mode));
+    git::check(git_treebuilder_write(&nested, builder));
+    mode = GIT_FILEMODE_TREE;
+  }
+  const TreeBuilder top(git_treebuilder_new, repository, files);
+  git::check(git_treebuilder_insert(nullptr, top, "deep", &nested, GIT_FILEMODE_TREE));
+  git_oid tree_id;
+  git::check(git_treebuilder_write(&tree_id, top));
+  const git::Tree tree(git_tree_lookup, repository, &tree_id);
+  const Signature author(git_signature_now, "Test", "test@example.invalid");
+  const git_commit* parents[] = {parent};
+  git_oid commit;
+  git::check(git_commit_create(&commit, repository, "HEAD", author, author, nullptr, "Nested", tree,
+                               1, parents));
+  git::check(git_libgit2_opts(GIT_OPT_ENABLE_FSYNC_GITDIR, 1));
+}
+
+constexpr int kMaxDepth = git::kMaxFolderDepth;
 
 const Files kFirst = {{"kept", "same"}, {"changed", "1"}, {"old/removed", "1"}};
 const Files kSecond = {{"kept", "same"}, {"changed", "2\r\n"}, {"new/添加", "2"}};
@@ -275,6 +314,47 @@ TEST_F(GitClient, RefusesAHostileTreeAndKeepsTheVersionBefore) {
     EXPECT_EQ(files_in(game), kFirst) << name;
     EXPECT_FALSE(fs::exists(dir / "inner")) << name;
   }
+}
+
+// A tree deeper than the library's walks can go would stop the launcher at every start once it was
+// recorded; so it is refused before that, and also where an earlier run has recorded it.
+TEST_F(GitClient, RefusesFoldersNestedTooDeepBeforeRecordingThem) {
+  commit_nested_folders(origin.path(), kMaxDepth);
+  EXPECT_THAT(fetch(), ContainsRegex(kSuccess));
+  Files expected = kSecond;
+  std::string deepest = "deep";
+  for (int level = 1; level < kMaxDepth; ++level) deepest += "/a";
+  expected[deepest + "/file"] = "same";
+  EXPECT_EQ(files_in(game), expected);
+
+  const std::string installed = run_git(game, {"rev-parse", "origin/master"});
+  // A remote over the network sends what git will pack; from a local one the library packs it.
+  for (const bool over_network : {true, false}) {
+    commit_nested_folders(origin.path(), over_network ? kMaxDepth + 1 : 100'000);
+    std::optional<GitServer> server;
+    if (over_network) server.emplace(origin.path(), "git");
+    set_remote(server ? server->url() : origin.path().string());
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_THAT(fetch(), AllOf(HasSubstr("libgit error: the version's folders are nested deeper"),
+                                 Not(ContainsRegex(kSuccess))));
+      EXPECT_EQ(files_in(game), expected);
+      EXPECT_EQ(run_git(game, {"rev-parse", "origin/master"}), installed) << over_network;
+    }
+  }
+
+  // As an earlier version left it, with the objects fetched and the commit recorded; and offline.
+  dir.write("game/.git/objects/info/alternates", (origin.path() / ".git/objects").string());
+  const std::string nested = run_git(origin.path(), {"rev-parse", "HEAD"}).substr(0, 40);
+  run_git(game, {"update-ref", "refs/remotes/origin/master", nested});
+  set_remote((dir / "gone").string());
+  EXPECT_THAT(fetch(), HasSubstr("libgit error: the version's folders are nested deeper"));
+  EXPECT_EQ(files_in(game), expected);
+
+  set_remote(origin.path());
+  run_git(origin.path(), {"reset", "--quiet", "--hard", installed.substr(0, 40)});
+  origin.commit(kSecond);
+  EXPECT_THAT(fetch(), ContainsRegex(kSuccess));
+  EXPECT_EQ(files_in(game), kSecond);
 }
 
 }  // namespace

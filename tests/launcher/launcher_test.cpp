@@ -195,6 +195,39 @@ TEST_F(Launcher, DoesNotStartAMixThatItCannotMend) {
   expect_to_play("2", next);
 }
 
+// The folder that says the archive is unpacked is the launcher's. A version with a file in its
+// place would have the next starts unpack the archive again over the game, and then stop.
+TEST_F(Launcher, RefusesAVersionThatPutsAFileInPlaceOfTheMarker) {
+  ship(origin.path());
+  expect_to_play("1", first);
+  Files hostile = second;
+  hostile["8"] = "no folder";
+  origin.commit(hostile);
+  for (int start = 0; start < 2; ++start) {
+    EXPECT_THAT(expect_to_play("1", first),
+                HasSubstr("libgit error: the version has a file '8' where the folder keeps"));
+  }
+
+  origin.commit(second);
+  expect_to_play("2", second);
+
+  // As an earlier launcher left it, with that version checked out: the next start unpacks the
+  // archive again, and can finish; the update that drops the file leaves the marker.
+  origin.commit(hostile);
+  fs::remove(game / "8");
+  run_git(game, {"fetch", "--quiet"});
+  run_git(game, {"reset", "--quiet", "--hard", "origin/master"});
+  Files kept = first;
+  kept["8.kept-by-update"] = "no folder";
+  EXPECT_THAT(expect_to_play("1", kept),
+              HasSubstr("kept: the player's \"8\" is now \"8.kept-by-update\""));
+  origin.commit(second);
+  kept = second;
+  kept["8.kept-by-update"] = "no folder";
+  expect_to_play("2", kept);
+  EXPECT_THAT(expect_to_play("2", kept), Not(HasSubstr("kept:")));
+}
+
 // A game is told apart by its origin, and by its history where the origin has moved. The installed
 // copy goes on updating from where it was installed from.
 TEST_F(Launcher, StartsItsOwnGameFromAMovedOriginButNoOtherGame) {

@@ -1,14 +1,12 @@
 #include "platform/git/checkout.h"
 
-#include <fmt/core.h>
-#include <strings.h>
-
 #include <set>
 #include <sstream>
 
 #include "platform/files.h"
 #include "platform/git/players_files.h"
 #include "platform/git/rewriting.h"
+#include "platform/git/tree_check.h"
 
 namespace gf::platform::git {
 namespace {
@@ -26,40 +24,6 @@ void remove_file(const fs::path& folder, fs::path relative) {
 
 bool is_plain_file(std::uint16_t mode) {
   return mode == GIT_FILEMODE_BLOB || mode == GIT_FILEMODE_BLOB_EXECUTABLE;
-}
-
-// What the library refuses to put into an index: a name that leads up, or that the file systems
-// of some players take for the repository's own folder.
-bool is_refused(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return true;
-  for (const std::string_view reserved : {".git", "git~1"}) {
-    if (name.size() < reserved.size() ||
-        strncasecmp(name.data(), reserved.data(), reserved.size()) != 0) {
-      continue;
-    }
-    const std::string_view rest = name.substr(reserved.size());
-    if (rest.starts_with('\\') || rest.find_first_not_of(" .") == std::string_view::npos) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// The library refuses such a name only while it reads the tree into the index, and then loses a
-// little memory, at every start that tries the version again. So it is refused here, before
-// anything is touched.
-void refuse_unsafe_names(git_tree* tree) {
-  std::string refused;
-  const auto check = [](const char* root, const git_tree_entry* entry, void* found) {
-    const std::string_view name = git_tree_entry_name(entry);
-    if (!is_refused(name)) return 0;
-    *static_cast<std::string*>(found) = std::string(root).append(name);
-    return -1;
-  };
-  if (git_tree_walk(tree, GIT_TREEWALK_PRE, check, &refused) != 0 && !refused.empty()) {
-    throw std::runtime_error(
-        fmt::format("the version has a path that cannot be checked out: '{}'", refused));
-  }
 }
 
 }  // namespace
@@ -93,8 +57,13 @@ fs::path journal_path(const fs::path& folder) {
   return folder / ".git/UNFINISHED_CHECKOUT";
 }
 
-Checkout::Checkout(git_repository* repository, fs::path folder, std::string branch, Job& job)
-    : repository_(repository), folder_(std::move(folder)), branch_(std::move(branch)), job_(job) {}
+Checkout::Checkout(git_repository* repository, fs::path folder, std::string branch,
+                   std::vector<std::string> own_folders, Job& job)
+    : repository_(repository),
+      folder_(std::move(folder)),
+      branch_(std::move(branch)),
+      own_folders_(std::move(own_folders)),
+      job_(job) {}
 
 void Checkout::resume(const std::string& tracking) {
   const std::vector<git_oid> begun = read_journal();
@@ -108,6 +77,8 @@ void Checkout::resume(const std::string& tracking) {
 }
 
 void Checkout::switch_to(const git_oid& commit) {
+  // As it was recorded, perhaps by an earlier version of this.
+  check_version(repository_, commit, own_folders_);
   const std::optional<git_oid> before = resolve("HEAD");
   const bool is_current = before && git_oid_equal(&*before, &commit) != 0;
   if (is_current && !fs::exists(journal_path(folder_)) && files_match(commit)) return;
@@ -218,7 +189,6 @@ void Checkout::write_missing_files(git_tree* tree) {
 
 void Checkout::check_out(const git_oid& commit) {
   const Tree tree = tree_of(commit);
-  refuse_unsafe_names(tree);
   std::vector<git_oid> begun = read_journal();
   const std::optional<git_oid> head = resolve("HEAD");
 

@@ -23,7 +23,9 @@ class Confinement;
 class Checkout {
  public:
   // `branch` is the full name of the reference that HEAD is to stand on.
-  Checkout(git_repository* repository, std::filesystem::path folder, std::string branch, Job& job);
+  // `own_folders` are those of Command.
+  Checkout(git_repository* repository, std::filesystem::path folder, std::string branch,
+           std::vector<std::string> own_folders, Job& job);
 
   // Does what an earlier run left undone: the checkout that it began, or that of the commit it had
   // fetched into the reference `tracking`.
@@ -47,6 +49,7 @@ class Checkout {
   git_repository* repository_;
   std::filesystem::path folder_;
   std::string branch_;
+  std::vector<std::string> own_folders_;
   Job& job_;
   std::vector<Rewritten> rewritten_;  // by this checkout, so far
 };

@@ -23,7 +23,7 @@ FileDescriptor lock_repository(const std::filesystem::path& folder) {
 
 void fetch(const Command& command, const std::shared_ptr<Job>& job) {
   try {
-    update_folder(command.folder, command.remote, command.branch, *job);
+    update_folder(command, *job);
   } catch (const std::exception& error) {
     job->report_error(error.what());
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/file_descriptor.h"
 
@@ -22,6 +23,9 @@ struct Command {
   std::string name;  // only "fetch": fetches the branch from the remote, then checks it out
   std::string remote = "origin";
   std::string branch = "master";
+  // At the top of the folder, where its owner keeps them: a version with a file of such a name is
+  // refused.
+  std::vector<std::string> own_folders;
 };
 
 // Runs one command at a time on a thread of its own. Its news are lines of three forms:

@@ -13,7 +13,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Config = Owned<git_config, git_config_free>;
-using Odb = Owned<git_odb, git_odb_free>;
 
 // The library parses config files only from the disk.
 class TemporaryFile {

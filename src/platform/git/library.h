@@ -45,6 +45,7 @@ class Owned {
 using Commit = Owned<git_commit, git_commit_free>;
 using Diff = Owned<git_diff, git_diff_free>;
 using Index = Owned<git_index, git_index_free>;
+using Odb = Owned<git_odb, git_odb_free>;
 using Reference = Owned<git_reference, git_reference_free>;
 using Remote = Owned<git_remote, git_remote_free>;
 using Repository = Owned<git_repository, git_repository_free>;

@@ -128,15 +128,21 @@ bool PlayersFiles::is_taken(const std::string& path) const {
 }
 
 void PlayersFiles::move_aside(const std::string& path) {
+  const std::string kept =
+      move_beside(folder_, path, [this](const std::string& name) { return is_taken(name); });
+  job_.report_kept(path, kept);
+  moved_ = true;
+}
+
+std::string move_beside(const fs::path& folder, const std::string& path,
+                        const std::function<bool(const std::string&)>& is_taken) {
   for (int attempt = 1;; ++attempt) {
     const std::string kept = path + kKeptSuffix + (attempt == 1 ? "" : fmt::format("-{}", attempt));
     if (is_taken(kept)) continue;
     // Never onto something that is there, which may be the player's too.
-    if (::renameat2(AT_FDCWD, (folder_ / path).c_str(), AT_FDCWD, (folder_ / kept).c_str(),
+    if (::renameat2(AT_FDCWD, (folder / path).c_str(), AT_FDCWD, (folder / kept).c_str(),
                     RENAME_NOREPLACE) == 0) {
-      job_.report_kept(path, kept);
-      moved_ = true;
-      return;
+      return kept;
     }
     if (errno != EEXIST && errno != ENOTEMPTY) {
       throw std::system_error(errno, std::generic_category(),

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ namespace gf::platform::git {
 
 // Added to a name that is moved aside; "-2", "-3" … follow when that name is taken.
 inline constexpr const char* kKeptSuffix = ".kept-by-update";
+
+// Renames `path`, relative to `folder`, to the first of those names beside it that `is_taken`
+// leaves, and never onto anything that is there. Answers the new name.
+std::string move_beside(const std::filesystem::path& folder, const std::string& path,
+                        const std::function<bool(const std::string&)>& is_taken);
 
 class PlayersFiles {
  public:

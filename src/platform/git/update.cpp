@@ -2,10 +2,13 @@
 
 #include <fmt/core.h>
 
+#include <memory>
+#include <optional>
 #include <span>
 
 #include "platform/git/checkout.h"
 #include "platform/git/library.h"
+#include "platform/git/tree_check.h"
 
 namespace gf::platform::git {
 namespace {
@@ -49,14 +52,16 @@ git_fetch_options fetch_options(Job& job) {
 }
 
 // The library takes a local path that is not there, or not a folder, for a URL of an unknown kind,
-// and says so.
-void check_local_origin(git_remote* remote) {
+// and says so. Answers the folder of a local remote.
+std::optional<fs::path> check_local_origin(git_remote* remote) {
   std::string_view url = git_remote_url(remote);
   const bool is_file_url = url.starts_with("file://");
   if (is_file_url) url.remove_prefix(sizeof "file://" - 1);
   const std::size_t colon = url.find(':');
   const bool names_a_host = colon != std::string_view::npos && url.find('/') > colon;
-  if (!is_file_url && (url.find("://") != std::string_view::npos || names_a_host)) return;
+  if (!is_file_url && (url.find("://") != std::string_view::npos || names_a_host)) {
+    return std::nullopt;
+  }
 
   std::error_code unreadable;
   const fs::file_status found = fs::status(fs::path(url), unreadable);
@@ -65,13 +70,34 @@ void check_local_origin(git_remote* remote) {
   }
   // The library reads a repository only from a folder.
   if (!fs::is_directory(found)) throw std::runtime_error(fmt::format("{} is no folder", url));
+  return fs::path(url);
+}
+
+// From a local remote, the library packs what it sends in this process, and walks each tree of it
+// as deep as it goes.
+void check_local_history(const fs::path& origin, const std::string& branch,
+                         git_repository* repository) {
+  git_repository* found = nullptr;
+  // What cannot be opened, the download reports.
+  if (git_repository_open_ext(&found, origin.c_str(), GIT_REPOSITORY_OPEN_NO_SEARCH, nullptr) !=
+      0) {
+    return;
+  }
+  const std::unique_ptr<git_repository, void (*)(git_repository*)> source(found,
+                                                                          git_repository_free);
+  git_oid tip;
+  if (git_reference_name_to_id(&tip, source.get(), branch.c_str()) != 0) return;
+  const Odb have(git_repository_odb, repository);
+  check_nesting(source.get(), tip, have);
 }
 
 // Adds objects to the repository and changes nothing else. Answers the branch's commit.
 git_oid download(git_repository* repository, const std::string& remote_name, std::string branch,
                  Job& job) {
   const Remote remote(git_remote_lookup, repository, remote_name.c_str());
-  check_local_origin(remote);
+  if (const std::optional<fs::path> origin = check_local_origin(remote)) {
+    check_local_history(*origin, branch, repository);
+  }
   char* wanted = branch.data();
   const git_strarray refspecs{&wanted, 1};
   const git_fetch_options options = fetch_options(job);
@@ -88,17 +114,17 @@ git_oid download(git_repository* repository, const std::string& remote_name, std
 
 }  // namespace
 
-void update_folder(const fs::path& folder, const std::string& remote, const std::string& branch,
-                   Job& job) {
+void update_folder(const Command& command, Job& job) {
   initialise_library();
-  const std::string local = checked_reference("refs/heads/" + branch);
-  const std::string tracking = checked_reference("refs/remotes/" + remote + "/" + branch);
-  const Repository repository(git_repository_open_ext, folder.c_str(),
+  const std::string local = checked_reference("refs/heads/" + command.branch);
+  const std::string tracking =
+      checked_reference("refs/remotes/" + command.remote + "/" + command.branch);
+  const Repository repository(git_repository_open_ext, command.folder.c_str(),
                               GIT_REPOSITORY_OPEN_NO_SEARCH, nullptr);
-  remove_stale_files(folder / ".git");
+  remove_stale_files(command.folder / ".git");
 
   // Before the network, which may never answer. When it fails, a newer commit may yet succeed.
-  Checkout checkout(repository, folder, local, job);
+  Checkout checkout(repository, command.folder, local, command.own_folders, job);
   try {
     checkout.resume(tracking);
   } catch (const std::exception& error) {
@@ -106,9 +132,11 @@ void update_folder(const fs::path& folder, const std::string& remote, const std:
   }
 
   if (!job.set_on_network(true)) return;
-  const git_oid commit = download(repository, remote, local, job);
+  const git_oid commit = download(repository, command.remote, local, job);
   if (!job.set_on_network(false)) return;
 
+  // A commit that is refused is recorded nowhere, so that no later start looks at it again.
+  check_version(repository, commit, command.own_folders);
   const Reference fetched(git_reference_create, repository, tracking.c_str(), &commit, 1, "fetch");
   checkout.switch_to(commit);
   job.report_success();
