@@ -79,6 +79,19 @@ void check_local(State state) {
   gf["call"]("loader_update");
 }
 
+// Where a player's file went belongs in the log as well as on the console. The game's start empties
+// the game log, so the line goes to a log of the updates too, which nothing empties.
+void log_kept_file(State state, std::string_view line) {
+  const Table gf = framework(state);
+  gf["Log"]("INFO", line);
+  gf["MakeDirIfNotExist"]("log/");
+  const auto path = gf["WritePath"](kUpdateLog).as<std::string>();
+  const std::int64_t now = engine::Engine::of(state).clock().wall_seconds();
+  std::ofstream file(path, std::ios::binary | std::ios::app);
+  file << engine::local_time_text(now, "%Y/%m/%d %H:%M:%S") << ' ' << line << '\n' << std::flush;
+  if (!file) state.print("Warning: cannot write the log file " + path);
+}
+
 void install(State state) {
   const Table gf = framework(state);
   const Value archive = gf["LoadFile"](kShippedArchive);
@@ -89,8 +102,10 @@ void install(State state) {
   const Game& game = state.instance<Game>();
   const std::filesystem::path marker = std::filesystem::path(game.marker).filename();
   if (const auto kept = unpack(copy.as<std::string>(), game.folder, marker)) {
-    state.print(fmt::format("{}the player's \"{}\" is now \"{}\"", platform::git::kKeptLine,
-                            marker.string(), *kept));
+    const std::string line = fmt::format("{}the player's \"{}\" is now \"{}\"",
+                                         platform::git::kKeptLine, marker.string(), *kept);
+    state.print(line);
+    log_kept_file(state, line);
   }
 }
 
@@ -128,19 +143,6 @@ void start_game(State state) {
   } else {
     framework(state)["Restart"](game.name, game.folder);
   }
-}
-
-// Where a player's file went belongs in the log as well as on the console. The game's start empties
-// the game log, so the line goes to a log of the updates too, which nothing empties.
-void log_kept_file(State state, std::string_view line) {
-  const Table gf = framework(state);
-  gf["Log"]("INFO", line);
-  gf["MakeDirIfNotExist"]("log/");
-  const auto path = gf["WritePath"](kUpdateLog).as<std::string>();
-  const std::int64_t now = engine::Engine::of(state).clock().wall_seconds();
-  std::ofstream file(path, std::ios::binary | std::ios::app);
-  file << engine::local_time_text(now, "%Y/%m/%d %H:%M:%S") << ' ' << line << '\n' << std::flush;
-  if (!file) state.print("Warning: cannot write the log file " + path);
 }
 
 void on_fetch_progress(State state, std::string_view text) {
