@@ -14,17 +14,23 @@
 namespace gf::testing {
 namespace {
 
-TEST(DebuggerLink, AFrameTooLongToTakeIsToldOfWhereTheGameRuns) {
-  DebugFrontEnd frontend;
+// The project "game" of `dir`, run for as long as a test needs with its debugger linked to
+// `frontend`, which has no rules to give.
+Process start_debugged(DebugFrontEnd& frontend, const TempDir& dir) {
   const std::uint16_t port = frontend.listen(
       {{"blackboxes", debugger::Datum::array()}, {"breakpoints", debugger::Datum::array()}});
-  const TempDir dir;
-  dir.write_project("game", "print 'the game runs'");
   dir.write("game/script/gameinit.lua",
             fmt::format(R"(require("quon/bridge").start("quon/debugvm/main",
                                                      {{ host = "127.0.0.1", port = {} }}))",
                         port));
-  Process game(gf_command(dir / "game", dir / "write", {"--frames", "100000000"}));
+  return Process(gf_command(dir / "game", dir / "write", {"--frames", "100000000"}));
+}
+
+TEST(DebuggerLink, AFrameTooLongToTakeIsToldOfWhereTheGameRuns) {
+  DebugFrontEnd frontend;
+  const TempDir dir;
+  dir.write_project("game", "print 'the game runs'");
+  Process game = start_debugged(frontend, dir);
   ASSERT_TRUE(frontend.wait_for("sessionPrepare", 1, 10'000));
   frontend.flood(std::string(4, '\xff'), std::size_t{64} << 20);
   ASSERT_TRUE(frontend.wait_for_close(10'000));
@@ -38,8 +44,6 @@ TEST(DebuggerLink, AFrameTooLongToTakeIsToldOfWhereTheGameRuns) {
 
 TEST(DebuggerLink, AFrontEndThatStopsReadingIsDroppedWhileTheGamePrints) {
   DebugFrontEnd frontend;
-  const std::uint16_t port = frontend.listen(
-      {{"blackboxes", debugger::Datum::array()}, {"breakpoints", debugger::Datum::array()}});
   const TempDir dir;
   // 200 MiB of output by the last line, far more than waits anywhere on the way.
   dir.write_project("game", R"(
@@ -50,11 +54,7 @@ TEST(DebuggerLink, AFrontEndThatStopsReadingIsDroppedWhileTheGamePrints) {
       console.log(text)
       if frames == 3200 then print "the game runs" end
     end))");
-  dir.write("game/script/gameinit.lua",
-            fmt::format(R"(require("quon/bridge").start("quon/debugvm/main",
-                                                     {{ host = "127.0.0.1", port = {} }}))",
-                        port));
-  Process game(gf_command(dir / "game", dir / "write", {"--frames", "100000000"}));
+  Process game = start_debugged(frontend, dir);
   ASSERT_TRUE(frontend.wait_for("sessionPrepare", 1, 10'000));
   frontend.set_reading(false);
   ASSERT_TRUE(game.wait_for_output("the game runs\n"));
