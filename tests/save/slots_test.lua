@@ -138,6 +138,15 @@ t.case("a list that is damaged, holds code or points elsewhere is rebuilt by siz
   t.expect_printed "empty save info file: 1"
 end)
 
+t.case("a list whose table claims more than its bytes hold is rebuilt, at little cost", function()
+  save(1)
+  write("1", GF.zip(require("table_claims").unbacked(8000000, (1 << 22) + 1)))
+  local rise, list = t.memory_rise(GF.GetSlotList, 1)
+  assert(rise < 64, rise .. " MiB")
+  t.same(list[1].name, "1_0")
+  t.expect_printed "a table claims more than the bytes that are left"
+end)
+
 t.case("a list that is missing or a folder is rebuilt from the slot files, which stay", function()
   for hp = 1, 3 do save(hp) end
   local list = GF.GetSavePath "1"
