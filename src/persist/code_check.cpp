@@ -1,6 +1,10 @@
 // The VM loads bytecode as it finds it: a count past the bytes or an operand past its function
-// makes it write or run outside its memory. This walks the dump first, as the VM would read it, so
-// that such a file is an error. It is no verifier: code made to mislead the VM can pass it.
+// makes it write or run outside its memory, and so does an instruction that it takes on trust to
+// be where the compiler puts it. This walks the dump first, as the VM would read it, so that such a
+// file is an error; check_frame does the same for a call frame that is to go on in the code. It is
+// no verifier: code made to mislead the VM can pass it.
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -54,10 +58,12 @@ class DumpReader {
     return number;
   }
 
-  void skip_string() {
+  // Whether it was a string: size 0 stands for none, which the VM allows only for names.
+  bool skip_string() {
     std::size_t size = fixed<lu_byte>();
     if (size == 0xFF) size = fixed<std::size_t>();
     if (size > 0) take(size - 1);
+    return size > 0;
   }
 
  private:
@@ -72,11 +78,35 @@ struct Origin {
 // What the instructions of one function may refer to.
 struct Function {
   std::vector<Instruction> code;
+  std::vector<bool> is_landed_on;  // by a jump or a skip, rather than from the instruction before
   int stack = 0;
   int constants = 0;
   int upvalues = 0;
   int functions = 0;
 };
+
+// A call whose results, or a vararg whose values, run up to the top of the stack, which the VM
+// then leaves there for the next instruction instead of putting its frame's top back.
+bool leaves_open_top(Instruction i) {
+  const OpCode op = GET_OPCODE(i);
+  return ((op == OP_CALL || op == OP_TAILCALL) && GETARG_C(i) == 0) ||
+         (op == OP_VARARG && GETARG_B(i) == 0);
+}
+
+// One that takes its values up to that top: it counts on the instruction before to have left it.
+bool takes_open_top(Instruction i) {
+  const OpCode op = GET_OPCODE(i);
+  return (op == OP_CALL || op == OP_TAILCALL || op == OP_RETURN || op == OP_SETLIST) &&
+         GETARG_B(i) == 0;
+}
+
+// Where the instruction makes execution go other than on to the next one.
+std::vector<int> landings(Instruction i, int position) {
+  const OpCode op = GET_OPCODE(i);
+  if (getOpMode(op) == iAsBx) return {position + 1 + GETARG_sBx(i)};
+  if (testTMode(op) || (op == OP_LOADBOOL && GETARG_C(i) != 0)) return {position + 2};
+  return {};
+}
 
 class CodeCheck {
  public:
@@ -93,6 +123,10 @@ class CodeCheck {
     }
     check_specific(op);
     if (testTMode(op)) next_is(OP_JMP);
+    if (takes_open_top(i_) &&
+        (at_ == 0 || !leaves_open_top(f_.code[at_ - 1]) || f_.is_landed_on[at_])) {
+      malformed("an instruction takes values up to a top that nothing has left");
+    }
   }
 
  private:
@@ -181,6 +215,7 @@ class CodeCheck {
         if (b > 1) reg(a + b - 2);
         return;
       case OP_TFORCALL:
+        next_is(OP_TFORLOOP);  // which the VM runs next without looking
         return reg(a + 2 + c);
       case OP_SETLIST:
         if (b > 0) reg(a + b);
@@ -215,7 +250,7 @@ void skip_constants(DumpReader& in, int count) {
         break;
       case LUA_TSHRSTR:
       case LUA_TLNGSTR:
-        in.skip_string();
+        if (!in.skip_string()) malformed("a string constant is no string");
         break;
       default:
         malformed("a constant is of no known kind");
@@ -241,6 +276,7 @@ std::vector<Origin> check_function(DumpReader& in, int depth) {
   function.constants = in.count(1);
   skip_constants(in, function.constants);
   function.upvalues = in.count(2);
+  if (function.upvalues > MAXUPVAL) malformed("a function has more upvalues than a closure holds");
   std::vector<Origin> origins;
   for (int i = 0; i < function.upvalues; ++i) {
     const bool in_stack = in.fixed<lu_byte>() != 0;
@@ -272,9 +308,14 @@ std::vector<Origin> check_function(DumpReader& in, int depth) {
   if (GET_OPCODE(function.code.back()) != OP_RETURN) {
     malformed("a function does not end in a return");
   }
-  for (int position = 0; position < static_cast<int>(function.code.size()); ++position) {
-    CodeCheck(function, position).run();
+  const int size = static_cast<int>(function.code.size());
+  function.is_landed_on.resize(function.code.size());
+  for (int position = 0; position < size; ++position) {
+    for (const int landing : landings(function.code[position], position)) {
+      if (landing >= 0 && landing < size) function.is_landed_on[landing] = true;
+    }
   }
+  for (int position = 0; position < size; ++position) CodeCheck(function, position).run();
   return origins;
 }
 
@@ -282,8 +323,34 @@ std::vector<Origin> check_function(DumpReader& in, int depth) {
 
 void check_bytecode(std::string_view dump) {
   DumpReader in(dump);
-  in.take(kHeaderSize + 1);  // the loader checks the header; then the main closure's upvalue count
-  check_function(in, 0);
+  in.take(kHeaderSize);  // the loader checks it
+  // The loader makes the closure with this many upvalues, whatever its function uses.
+  const std::size_t closure_upvalues = in.fixed<lu_byte>();
+  if (check_function(in, 0).size() != closure_upvalues) {
+    malformed("a closure has other upvalues than its function");
+  }
+}
+
+// The instructions that make calls, of functions or metamethods, which the VM can finish later.
+constexpr std::array kFinishable{
+    OP_ADD, OP_SUB, OP_MUL, OP_DIV,    OP_IDIV,     OP_BAND, OP_BOR,      OP_BXOR,     OP_SHL,
+    OP_SHR, OP_MOD, OP_POW, OP_UNM,    OP_BNOT,     OP_LEN,  OP_GETTABUP, OP_GETTABLE, OP_SELF,
+    OP_LE,  OP_LT,  OP_EQ,  OP_CONCAT, OP_TFORCALL, OP_CALL, OP_TAILCALL, OP_SETTABUP, OP_SETTABLE};
+
+// The VM goes on in a frame by finishing the instruction that it waits in, as that instruction's
+// kind says, and then runs the next; and it uses the frame's registers without looking at the room.
+void check_frame(const Proto& function, const FrameSlots& slots, int position) {
+  if (slots.base <= slots.function || slots.base + function.maxstacksize > slots.top) {
+    malformed("a frame has less room than its function needs");
+  }
+  if (position + 1 >= function.sizecode) malformed("a frame waits in its last instruction");
+  const Instruction waiting = function.code[position];
+  if (std::ranges::find(kFinishable, GET_OPCODE(waiting)) == kFinishable.end()) {
+    malformed("a frame waits in an instruction that makes no call");
+  }
+  if (takes_open_top(function.code[position + 1]) && !leaves_open_top(waiting)) {
+    malformed("a frame goes on to take values up to a top that nothing has left");
+  }
 }
 
 }  // namespace gf::persist
