@@ -78,7 +78,10 @@ struct Origin {
 // What the instructions of one function may refer to.
 struct Function {
   std::vector<Instruction> code;
-  std::vector<bool> is_landed_on;  // by a jump or a skip, rather than from the instruction before
+  // For each instruction, those that jump or skip to it, rather than go on to it from the one
+  // before.
+  std::vector<std::vector<int>> landed_from;
+  std::vector<bool> is_string;  // for each constant
   int stack = 0;
   int constants = 0;
   int upvalues = 0;
@@ -103,6 +106,7 @@ bool takes_open_top(Instruction i) {
 // Where the instruction makes execution go other than on to the next one.
 std::vector<int> landings(Instruction i, int position) {
   const OpCode op = GET_OPCODE(i);
+  if (op >= NUM_OPCODES) return {};  // which the check of the instruction refuses
   if (getOpMode(op) == iAsBx) return {position + 1 + GETARG_sBx(i)};
   if (testTMode(op) || (op == OP_LOADBOOL && GETARG_C(i) != 0)) return {position + 2};
   return {};
@@ -124,7 +128,7 @@ class CodeCheck {
     check_specific(op);
     if (testTMode(op)) next_is(OP_JMP);
     if (takes_open_top(i_) &&
-        (at_ == 0 || !leaves_open_top(f_.code[at_ - 1]) || f_.is_landed_on[at_])) {
+        (at_ == 0 || !leaves_open_top(f_.code[at_ - 1]) || !f_.landed_from[at_].empty())) {
       malformed("an instruction takes values up to a top that nothing has left");
     }
   }
@@ -192,7 +196,8 @@ class CodeCheck {
       case OP_SETUPVAL:
       case OP_GETTABUP:
         return upvalue(b);
-      case OP_SELF:
+      case OP_SELF:  // whose key the VM reads as a string without looking
+        if (!ISK(c) || !f_.is_string[INDEXK(c)]) malformed("a method's name is no string constant");
         return reg(a + 1);
       case OP_CONCAT:
         if (c <= b) malformed("a concatenation of fewer than two values");
@@ -234,9 +239,13 @@ class CodeCheck {
   Instruction i_;
 };
 
-void skip_constants(DumpReader& in, int count) {
+// Whether each is a string.
+std::vector<bool> skip_constants(DumpReader& in, int count) {
+  std::vector<bool> is_string;
   for (int i = 0; i < count; ++i) {
-    switch (in.fixed<lu_byte>()) {
+    const lu_byte kind = in.fixed<lu_byte>();
+    is_string.push_back(kind == LUA_TSHRSTR || kind == LUA_TLNGSTR);
+    switch (kind) {
       case LUA_TNIL:
         break;
       case LUA_TBOOLEAN:
@@ -254,6 +263,86 @@ void skip_constants(DumpReader& in, int count) {
         break;
       default:
         malformed("a constant is of no known kind");
+    }
+  }
+  return is_string;
+}
+
+// Whether the instruction may change the register, whichever way it goes.
+bool may_write(Instruction i, int number) {
+  const OpCode op = GET_OPCODE(i);
+  const int a = GETARG_A(i);
+  const int b = GETARG_B(i);
+  switch (op) {
+    case OP_LOADNIL:
+      return number >= a && number <= a + b;
+    case OP_SELF:
+      return number == a || number == a + 1;
+    case OP_CONCAT:  // which works in the registers that it joins
+      return number == a || (number >= b && number <= GETARG_C(i));
+    case OP_CALL:
+    case OP_TAILCALL:
+      return number >= a;
+    case OP_TFORCALL:
+      return number >= a + 3;
+    case OP_FORPREP:
+    case OP_FORLOOP:
+      return number >= a && number <= a + 3;
+    case OP_VARARG:
+      return number >= a && (b == 0 || number <= a + b - 2);
+    default:
+      return testAMode(op) && number == a;
+  }
+}
+
+// That the registers `first` to `last` hold, at `end`, what the instruction at `start` left in
+// them: nothing after `checked` changes them, and nothing outside lands after it.
+void check_held(const Function& function, int start, int checked, int end, int first, int last) {
+  for (int position = checked + 1; position < end; ++position) {
+    for (int number = first; number <= last; ++number) {
+      if (may_write(function.code[position], number)) {
+        malformed("an instruction changes a register that a later one counts on");
+      }
+    }
+  }
+  for (int position = checked + 1; position <= end; ++position) {
+    for (const int from : function.landed_from[position]) {
+      if (from < start || from > end) malformed("a jump leads into the middle of a loop or list");
+    }
+  }
+}
+
+// The VM takes the registers of a numeric loop to be the numbers that its FORPREP made, and the
+// register of a SETLIST to be the table that its NEWTABLE made.
+void check_held_registers(const Function& function) {
+  std::vector<int> table_made_at(function.code.size(), -1);  // for each SETLIST
+  for (int position = 0; position < static_cast<int>(function.code.size()); ++position) {
+    const Instruction i = function.code[position];
+    const int a = GETARG_A(i);
+    if (GET_OPCODE(i) == OP_FORLOOP) {
+      const int prepared = position + GETARG_sBx(i);  // just before where the loop goes back to
+      const Instruction preparation = prepared >= 0 ? function.code[prepared] : 0;
+      if (prepared < 0 || GET_OPCODE(preparation) != OP_FORPREP || GETARG_A(preparation) != a ||
+          prepared + 1 + GETARG_sBx(preparation) != position) {
+        malformed("a loop has no start of its own");
+      }
+      check_held(function, prepared, prepared, position, a, a + 2);
+    } else if (GET_OPCODE(i) == OP_SETLIST) {
+      // A list longer than one SETLIST takes has several, all after one NEWTABLE.
+      int start = position - 1;
+      while (start >= 0 && !may_write(function.code[start], a) &&
+             !(GET_OPCODE(function.code[start]) == OP_SETLIST &&
+               GETARG_A(function.code[start]) == a)) {
+        --start;
+      }
+      const bool after_list = start >= 0 && GET_OPCODE(function.code[start]) == OP_SETLIST;
+      const int made = after_list ? table_made_at[start] : start;
+      if (made < 0 || GET_OPCODE(function.code[made]) != OP_NEWTABLE ||
+          GETARG_A(function.code[made]) != a) {
+        malformed("a list is stored into something that is not its new table");
+      }
+      table_made_at[position] = made;
+      check_held(function, made, start, position, a, a);
     }
   }
 }
@@ -274,7 +363,7 @@ std::vector<Origin> check_function(DumpReader& in, int depth) {
   std::memcpy(function.code.data(), in.take(function.code.size() * sizeof(Instruction)).data(),
               function.code.size() * sizeof(Instruction));
   function.constants = in.count(1);
-  skip_constants(in, function.constants);
+  function.is_string = skip_constants(in, function.constants);
   function.upvalues = in.count(2);
   if (function.upvalues > MAXUPVAL) malformed("a function has more upvalues than a closure holds");
   std::vector<Origin> origins;
@@ -309,13 +398,14 @@ std::vector<Origin> check_function(DumpReader& in, int depth) {
     malformed("a function does not end in a return");
   }
   const int size = static_cast<int>(function.code.size());
-  function.is_landed_on.resize(function.code.size());
+  function.landed_from.resize(function.code.size());
   for (int position = 0; position < size; ++position) {
     for (const int landing : landings(function.code[position], position)) {
-      if (landing >= 0 && landing < size) function.is_landed_on[landing] = true;
+      if (landing >= 0 && landing < size) function.landed_from[landing].push_back(position);
     }
   }
   for (int position = 0; position < size; ++position) CodeCheck(function, position).run();
+  check_held_registers(function);
   return origins;
 }
 

@@ -238,7 +238,8 @@ t.case("code that the VM would take on trust is checked too", function()
     local word = string.unpack("<I4", dump, instruction_at(dump, n))
     return set_instruction(dump, n, word & ~0x3f | new_op)
   end
-  local kLoadNil, kLoadKx, kCall, kReturn, kJmp, kTForLoop, kSetList, kVararg = 4, 2, 36, 38, 30, 42, 43, 45
+  local kLoadKx, kLoadNil, kNewTable, kSelf, kJmp, kCall = 2, 4, 11, 12, 30, 36
+  local kForPrep, kTForLoop, kSetList, kVararg = 40, 42, 43, 45
 
   local function text() return "zzzzzzzz" end
   local function loop() for _ in next, {} do end end
@@ -246,6 +247,8 @@ t.case("code that the VM would take on trust is checked too", function()
   local function pass(...) return ... end
   local function constant() return 123456789012 end
   local one = {}
+  local function method(object) return object:m() end
+  local function sum() local total = 0 for i = 1, 3 do total = total + i end return total end
   local function outer() return function() return one end end
   local inner = outer()
   for what, case in pairs {
@@ -260,6 +263,15 @@ t.case("code that the VM would take on trust is checked too", function()
     ["an open top that nothing left"] = { pass, function(d) return set_op(d, kVararg, kLoadNil) end },
     ["a closure with other upvalues than its function"] = {
       text, function(d) return d:sub(1, 33) .. "\1" .. d:sub(35) end },
+    ["a method's name in a register"] = { method, function(d)
+      local n = find_op(d, kSelf)
+      return set_instruction(d, n, string.unpack("<I4", d, instruction_at(d, n)) & ~(0x100 << 14))
+    end },
+    ["SETLIST into something other than its table"] = { list, function(d)
+      local n = find_op(d, kNewTable)
+      return set_instruction(d, n, kLoadNil | (string.unpack("<I4", d, instruction_at(d, n)) & 0x3fc0))
+    end },
+    ["a loop entered by a jump"] = { sum, function(d) return set_op(d, kForPrep, kJmp) end },
     ["256 upvalues"] = { inner, function(d)
       return (d:gsub(string.pack("<i4BBi4", 1, 0, 0, 0), string.pack("<i4", 256) .. ("\0\0"):rep(256) .. string.pack("<i4", 0)))
     end },
