@@ -103,6 +103,13 @@ bool takes_open_top(Instruction i) {
          GETARG_B(i) == 0;
 }
 
+// Whether the top that one leaves lies above the first value that the other takes, since the VM
+// counts those values from the difference.
+bool leaves_top_for(Instruction before, Instruction i) {
+  const int first_value = GETARG_A(i) + (GET_OPCODE(i) == OP_RETURN ? 0 : 1);
+  return leaves_open_top(before) && GETARG_A(before) >= first_value;
+}
+
 // Where the instruction makes execution go other than on to the next one.
 std::vector<int> landings(Instruction i, int position) {
   const OpCode op = GET_OPCODE(i);
@@ -128,7 +135,7 @@ class CodeCheck {
     check_specific(op);
     if (testTMode(op)) next_is(OP_JMP);
     if (takes_open_top(i_) &&
-        (at_ == 0 || !leaves_open_top(f_.code[at_ - 1]) || !f_.landed_from[at_].empty())) {
+        (at_ == 0 || !leaves_top_for(f_.code[at_ - 1], i_) || !f_.landed_from[at_].empty())) {
       malformed("an instruction takes values up to a top that nothing has left");
     }
   }
@@ -438,7 +445,8 @@ void check_frame(const Proto& function, const FrameSlots& slots, int position) {
   if (std::ranges::find(kFinishable, GET_OPCODE(waiting)) == kFinishable.end()) {
     malformed("a frame waits in an instruction that makes no call");
   }
-  if (takes_open_top(function.code[position + 1]) && !leaves_open_top(waiting)) {
+  const Instruction next = function.code[position + 1];
+  if (takes_open_top(next) && !leaves_top_for(waiting, next)) {
     malformed("a frame goes on to take values up to a top that nothing has left");
   }
 }

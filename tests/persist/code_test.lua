@@ -245,6 +245,7 @@ t.case("code that the VM would take on trust is checked too", function()
   local function loop() for _ in next, {} do end end
   local function list() return { 1, 2, 3 } end
   local function pass(...) return ... end
+  local function forward(f, ...) return f(...) end
   local function constant() return 123456789012 end
   local one = {}
   local function method(object) return object:m() end
@@ -261,6 +262,10 @@ t.case("code that the VM would take on trust is checked too", function()
       end },
     ["LOADKX without EXTRAARG"] = { constant, function(d) return set_op(d, 1, kLoadKx) end },
     ["an open top that nothing left"] = { pass, function(d) return set_op(d, kVararg, kLoadNil) end },
+    ["an open top below the values taken"] = { forward, function(d)
+      local n = find_op(d, kVararg)
+      return set_instruction(d, n, string.unpack("<I4", d, instruction_at(d, n)) - (1 << 6))
+    end },
     ["a closure with other upvalues than its function"] = {
       text, function(d) return d:sub(1, 33) .. "\1" .. d:sub(35) end },
     ["a method's name in a register"] = { method, function(d)
