@@ -155,6 +155,16 @@ class CodeCheck {
       malformed("a jump leads out of its function");
     }
   }
+  // A new table's size, which the VM takes as it is. The compiler sizes it for its constructor,
+  // which takes an instruction at least for each of its fields, and for each run of list items.
+  void sized_for_code(int encoded) const {
+    const int exponent = (encoded >> 3) - 1;
+    const std::uint64_t size =
+        encoded < 8 ? encoded : std::uint64_t((encoded & 7) + 8) << std::min(exponent, 40);
+    if (size > 2 * LFIELDS_PER_FLUSH * f_.code.size()) {
+      malformed("a new table is larger than its constructor");
+    }
+  }
   void next_is(OpCode op) const {
     lands_at(at_ + 1);
     if (GET_OPCODE(f_.code[at_ + 1]) != op) malformed("an instruction lacks the one it needs next");
@@ -199,6 +209,9 @@ class CodeCheck {
         return;
       case OP_LOADNIL:
         return reg(a + b);
+      case OP_NEWTABLE:
+        sized_for_code(b);
+        return sized_for_code(c);
       case OP_GETUPVAL:
       case OP_SETUPVAL:
       case OP_GETTABUP:

@@ -276,6 +276,10 @@ t.case("code that the VM would take on trust is checked too", function()
       local n = find_op(d, kNewTable)
       return set_instruction(d, n, kLoadNil | (string.unpack("<I4", d, instruction_at(d, n)) & 0x3fc0))
     end },
+    ["a new table of 2^34 elements"] = { list, function(d)
+      local n = find_op(d, kNewTable)
+      return set_instruction(d, n, string.unpack("<I4", d, instruction_at(d, n)) | (0x1ff << 23))
+    end },
     ["a loop entered by a jump"] = { sum, function(d) return set_op(d, kForPrep, kJmp) end },
     ["256 upvalues"] = { inner, function(d)
       return (d:gsub(string.pack("<i4BBi4", 1, 0, 0, 0), string.pack("<i4", 256) .. ("\0\0"):rep(256) .. string.pack("<i4", 0)))
