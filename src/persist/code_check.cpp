@@ -367,6 +367,21 @@ void check_held_registers(const Function& function) {
   }
 }
 
+void check_code(Function& function) {
+  if (GET_OPCODE(function.code.back()) != OP_RETURN) {
+    malformed("a function does not end in a return");
+  }
+  const int size = static_cast<int>(function.code.size());
+  function.landed_from.resize(function.code.size());
+  for (int position = 0; position < size; ++position) {
+    for (const int landing : landings(function.code[position], position)) {
+      if (landing >= 0 && landing < size) function.landed_from[landing].push_back(position);
+    }
+  }
+  for (int position = 0; position < size; ++position) CodeCheck(function, position).run();
+  check_held_registers(function);
+}
+
 // Where each upvalue of a closure of the function comes from.
 std::vector<Origin> check_function(DumpReader& in, int depth) {
   if (depth > kMaxNesting) malformed("functions are nested too deeply");
@@ -414,18 +429,7 @@ std::vector<Origin> check_function(DumpReader& in, int depth) {
   if (upvalue_names > function.upvalues) malformed("a function names more upvalues than it has");
   for (int i = 0; i < upvalue_names; ++i) in.skip_string();
 
-  if (GET_OPCODE(function.code.back()) != OP_RETURN) {
-    malformed("a function does not end in a return");
-  }
-  const int size = static_cast<int>(function.code.size());
-  function.landed_from.resize(function.code.size());
-  for (int position = 0; position < size; ++position) {
-    for (const int landing : landings(function.code[position], position)) {
-      if (landing >= 0 && landing < size) function.landed_from[landing].push_back(position);
-    }
-  }
-  for (int position = 0; position < size; ++position) CodeCheck(function, position).run();
-  check_held_registers(function);
+  check_code(function);
   return origins;
 }
 
