@@ -161,8 +161,9 @@ void Reader::read_table(Table& table) {
   if (table.sizearray != elements) restore_array_size(table, elements);
 }
 
-// Growing the pairs part sizes the array anew, and `#` goes by the size that was written. The pairs
-// part gets room for every key outside the array, so that putting them there grows nothing again.
+// The array is short of its written size when its last elements are nil, and growing the pairs
+// part sizes it anew; but `#` goes by the size that was written. The pairs part gets room for every
+// key outside the array, so that putting them there grows nothing again.
 void Reader::restore_array_size(Table& table, std::uint32_t size) {
   std::uint32_t outside = 0;
   for_each_pair(table, [&](const TValue&, const TValue&) { ++outside; });
