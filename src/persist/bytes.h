@@ -99,6 +99,7 @@ class ByteReader {
   std::string_view text() { return raw(natural()); }
 
   bool at_end() const { return rest_.empty(); }
+  std::size_t left() const { return rest_.size(); }
 
  private:
   std::string_view rest_;

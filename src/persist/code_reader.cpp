@@ -183,8 +183,11 @@ void Reader::read_frame(lua_State& coroutine, bool is_last) {
   if (isLua(&frame)) {
     if (!ttisLclosure(frame.func)) damaged("a frame has no function");
     const Proto& prototype = *clLvalue(frame.func)->p;
-    frame.u.l.base = coroutine.stack + in_.index(in_use);
-    frame.u.l.savedpc = prototype.code + in_.index(prototype.sizecode) + 1;
+    const std::uint32_t base = in_.index(in_use);
+    const std::uint32_t position = in_.index(prototype.sizecode);
+    check_frame(prototype, {function, base, top}, static_cast<int>(position));
+    frame.u.l.base = coroutine.stack + base;
+    frame.u.l.savedpc = prototype.code + position + 1;
   } else {
     frame.u.c.k = continuation_function(in_.fixed<Continuation>());
     frame.u.c.ctx = in_.integer();

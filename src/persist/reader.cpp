@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "persist/natives.h"
@@ -127,21 +128,58 @@ void Reader::read_queued_contents() {
   }
 }
 
+// A table is sized from the counts that the image claims, so they are held to what the bytes that
+// follow can fill: a byte for each element, two for each pair and one for the metatable. Even so,
+// an element may be nil and a pair may repeat a key, and neither fills a slot. So both parts are
+// sized ahead only up to a bound, and grow past it as values come; the array takes its written size
+// once the pairs are read. Then a claim costs what its values cost, and one made of junk is
+// refused before the rest of it is sized.
 void Reader::read_table(Table& table) {
+  constexpr std::uint32_t kMostAhead = 1U << 16;
   const std::uint32_t elements = in_.count();
   const std::uint32_t pairs = in_.count();
-  if (elements > 0 || pairs > 0) luaH_resize(thread_, &table, elements, pairs);
+  if (std::uint64_t{elements} + 2 * std::uint64_t{pairs} + 1 > in_.left()) {
+    damaged("a table claims more than the bytes that are left");
+  }
+  const std::uint32_t elements_ahead = std::min(elements, kMostAhead);
+  const std::uint32_t pairs_ahead = std::min(pairs, kMostAhead);
+  if (elements_ahead > 0 || pairs_ahead > 0) {
+    luaH_resize(thread_, &table, elements_ahead, pairs_ahead);
+  }
 
   const TValue metatable = read();
   if (ttistable(&metatable)) table.metatable = hvalue(&metatable);
-  for (std::uint32_t i = 0; i < elements; ++i) table.array[i] = read();
+  for (std::uint32_t i = 0; i < elements; ++i) {
+    const TValue element = read();
+    if (ttisnil(&element)) continue;
+    if (i >= table.sizearray) {
+      luaH_resizearray(thread_, &table, std::min(elements, std::max(i + 1, 2 * table.sizearray)));
+    }
+    table.array[i] = element;
+  }
   for (std::uint32_t i = 0; i < pairs; ++i) read_pair(table);
+  if (table.sizearray != elements) restore_array_size(table, elements);
 }
 
+// The array is short of its written size when its last elements are nil, and growing the pairs
+// part sizes it anew; but `#` goes by the size that was written. The pairs part gets room for every
+// key outside the array, so that putting them there grows nothing again.
+void Reader::restore_array_size(Table& table, std::uint32_t size) {
+  std::uint32_t outside = 0;
+  for_each_pair(table, [&](const TValue&, const TValue&) { ++outside; });
+  for (std::uint32_t i = size; i < table.sizearray; ++i)
+    outside += ttisnil(&table.array[i]) ? 0 : 1;
+  luaH_resize(thread_, &table, size, outside);
+}
+
+// No pair is written with nil in it; a key that reads as nil is a permanent that is no more.
 void Reader::read_pair(Table& table) {
-  const TValue key = read();
-  const TValue value = read();
-  if (ttisnil(&key) || ttisnil(&value)) return;  // a permanent that is no more
+  const auto key_tag = in_.fixed<Tag>();
+  const TValue key = read(key_tag);
+  const auto value_tag = in_.fixed<Tag>();
+  if (key_tag == Tag::Nil || value_tag == Tag::Nil) damaged("a pair holds nil");
+  const TValue value = read(value_tag);
+  if (ttisnil(&key) || ttisnil(&value)) return;
   if (ttisfloat(&key) && std::isnan(fltvalue(&key))) damaged("a key is not a number");
   TValue* place = luaH_set(thread_, &table, &key);
   setobj2t(thread_, place, &value);

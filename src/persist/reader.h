@@ -38,6 +38,7 @@ class Reader {
   TValue keep(GCObject* object, TValue& place);
   void read_queued_contents();
   void read_table(Table& table);
+  void restore_array_size(Table& table, std::uint32_t size);
   void read_pair(Table& table);
   void read_sequels();
 

@@ -199,3 +199,110 @@ t.case("malformed code in an image is an error, not a crash", function()
     t.raises("malformed code", persist.read, with_code(replace), {}, true)
   end
 end)
+
+-- The same, for what the VM takes on trust: that code is laid out as the compiler lays it out, and
+-- that a frame goes on where a call left it.
+t.case("code that the VM would take on trust is checked too", function()
+  local function natural(n)
+    local bytes = ""
+    while n >= 0x80 do bytes, n = bytes .. string.char(n & 0x7f | 0x80), n >> 7 end
+    return bytes .. string.char(n)
+  end
+  -- An image of `value` in which the dump of f is what `replace` makes of it.
+  local function image_with(value, f, replace)
+    local code = string.dump(f)
+    local written = natural(#code) .. code
+    local body = persist.unseal(persist.write(value, {}, true))
+    local at = assert(body:find(written, 1, true))
+    local changed = replace(code)
+    return persist.seal(body:sub(1, at - 1) .. natural(#changed) .. changed .. body:sub(at + #written))
+  end
+  -- The place of the function's own header fields and instructions, after the dump's header.
+  local function layout(dump)
+    local source_end = 35 + dump:byte(35)
+    return { stack = source_end + 10, first = source_end + 15, count = string.unpack("<i4", dump, source_end + 11) }
+  end
+  local function instruction_at(dump, n) return layout(dump).first + (n - 1) * 4 end
+  local function find_op(dump, op)
+    for n = 1, layout(dump).count do
+      if string.unpack("<I4", dump, instruction_at(dump, n)) & 0x3f == op then return n end
+    end
+    error("no instruction " .. op)
+  end
+  local function set_instruction(dump, n, word)
+    local at = instruction_at(dump, n)
+    return dump:sub(1, at - 1) .. string.pack("<I4", word) .. dump:sub(at + 4)
+  end
+  local function set_op(dump, op, new_op)
+    local n = find_op(dump, op)
+    local word = string.unpack("<I4", dump, instruction_at(dump, n))
+    return set_instruction(dump, n, word & ~0x3f | new_op)
+  end
+  local kLoadKx, kLoadNil, kNewTable, kSelf, kJmp, kCall = 2, 4, 11, 12, 30, 36
+  local kForPrep, kTForLoop, kSetList, kVararg = 40, 42, 43, 45
+
+  local function text() return "zzzzzzzz" end
+  local function loop() for _ in next, {} do end end
+  local function list() return { 1, 2, 3 } end
+  local function pass(...) return ... end
+  local function forward(f, ...) return f(...) end
+  local function constant() return 123456789012 end
+  local one = {}
+  local function method(object) return object:m() end
+  local function sum() local total = 0 for i = 1, 3 do total = total + i end return total end
+  local function outer() return function() return one end end
+  local inner = outer()
+  for what, case in pairs {
+    ["a null string"] = { text, function(d) return (d:gsub("\4\9zzzzzzzz", "\4\0")) end },
+    ["TFORCALL without TFORLOOP"] = { loop, function(d) return set_op(d, kTForLoop, kJmp) end },
+    ["SETLIST with C = 0 and no EXTRAARG"] = {
+      list, function(d)
+        local n = find_op(d, kSetList)
+        return set_instruction(d, n, string.unpack("<I4", d, instruction_at(d, n)) & ~(0x1ff << 14))
+      end },
+    ["LOADKX without EXTRAARG"] = { constant, function(d) return set_op(d, 1, kLoadKx) end },
+    ["an open top that nothing left"] = { pass, function(d) return set_op(d, kVararg, kLoadNil) end },
+    ["an open top below the values taken"] = { forward, function(d)
+      local n = find_op(d, kVararg)
+      return set_instruction(d, n, string.unpack("<I4", d, instruction_at(d, n)) - (1 << 6))
+    end },
+    ["a closure with other upvalues than its function"] = {
+      text, function(d) return d:sub(1, 33) .. "\1" .. d:sub(35) end },
+    ["a method's name in a register"] = { method, function(d)
+      local n = find_op(d, kSelf)
+      return set_instruction(d, n, string.unpack("<I4", d, instruction_at(d, n)) & ~(0x100 << 14))
+    end },
+    ["SETLIST into something other than its table"] = { list, function(d)
+      local n = find_op(d, kNewTable)
+      return set_instruction(d, n, kLoadNil | (string.unpack("<I4", d, instruction_at(d, n)) & 0x3fc0))
+    end },
+    ["a new table of 2^34 elements"] = { list, function(d)
+      local n = find_op(d, kNewTable)
+      return set_instruction(d, n, string.unpack("<I4", d, instruction_at(d, n)) | (0x1ff << 23))
+    end },
+    ["a loop entered by a jump"] = { sum, function(d) return set_op(d, kForPrep, kJmp) end },
+    ["256 upvalues"] = { inner, function(d)
+      return (d:gsub(string.pack("<i4BBi4", 1, 0, 0, 0), string.pack("<i4", 256) .. ("\0\0"):rep(256) .. string.pack("<i4", 0)))
+    end },
+  } do
+    local f, replace = case[1], case[2]
+    local ok, message = pcall(persist.read, image_with({ f }, f, replace), {}, true)
+    assert(not ok and message:find("malformed code", 1, true), what .. ": " .. tostring(message))
+  end
+
+  -- A frame of `waiting`, suspended in its call of yield.
+  local function waiting() local a = coroutine.yield() return a end
+  local co = coroutine.create(waiting)
+  coroutine.resume(co)
+  for what, replace in pairs {
+    ["more registers than the frame has room for"] = function(d)
+      local at = layout(d).stack
+      return d:sub(1, at - 1) .. "\250" .. d:sub(at + 1)
+    end,
+    ["a frame in no call"] = function(d) return set_op(d, kCall, kLoadNil) end,
+  } do
+    local ok, message = pcall(persist.read, image_with(co, waiting, replace), {}, true)
+    assert(not ok and message:find("malformed code", 1, true), what .. ": " .. tostring(message))
+  end
+  t.equal({ coroutine.resume(persist.read(persist.write(co, {}, true), {}, true), 5) }, { true, 5 })
+end)

@@ -15,6 +15,16 @@ t.case("values come back exactly", function()
   t.same(#copy { 1, nil, nil, 4 }, 4, "the length of a list with gaps")
 end)
 
+t.case("a table with more pairs than are sized ahead keeps the length that it had", function()
+  local fields = {}
+  for i = 1, 70000 do fields[i] = ("k%d = %d"):format(i, i) end
+  local constructor = "return { " .. ("nil, "):rep(63) .. "1, " .. table.concat(fields, ", ") .. " }"
+  local sparse = load(constructor)()
+  t.same(#sparse, 64)
+  local loaded = copy(sparse)
+  t.equal({ #loaded, loaded[64], loaded.k70000 }, { 64, 1, 70000 })
+end)
+
 t.case("sharing, cycles, metatables and permanents", function()
   local class, shared, old, new = { __index = { hp = 5 } }, {}, {}, {}
   local root = setmetatable({ a = shared, [shared] = shared, kept = old, [old] = print }, class)

@@ -1,5 +1,6 @@
 -- Save files of a few KiB that inflate to gigabytes cost neither the memory nor the time.
 local t = require "testing"
+local claims = require "table_claims"
 
 NEW_DATA_TEST_QRB = true
 require "game"
@@ -46,4 +47,18 @@ t.case("unzip takes a limit, and without one gives up to 1 GiB as before", funct
   hero().hp = 12
   GF.Save()
   assert(GF.Load() and hero().hp == 12)
+end)
+
+-- As claimed, 8,000,000 elements and 2^22 + 1 pairs would take 384 MiB, and the pairs alone 256.
+t.case("a table is sized by what its bytes can hold, not by what it claims", function()
+  for _, image in ipairs { claims.repeated((1 << 22) + 1), claims.unbacked(8000000, (1 << 22) + 1) } do
+    local file = GF.zip(image)
+    GF.WriteFile(GF.GetSavePath "save", file)
+    for _, load in ipairs { GF.Load, function() return GF.LoadBuff(file) end } do
+      local rise, loaded = t.memory_rise(load)
+      t.equal(loaded, false)
+      assert(rise < 64, rise .. " MiB")
+    end
+  end
+  t.expect_printed "does not load: the image is damaged: a table claims more than the bytes that are left"
 end)

@@ -104,18 +104,29 @@ end)
 
 t.case("a damaged or missing file gives way to the next entry", function()
   save(1)
+  function GF.api.dozer() GF.wait_time(1000) end
+  GF.start_program "dozer"
+  t.frames()
   save(2)
+  GF.remove_program "dozer"
   local whole = read "1_1"
   local function flipped(bytes, i)
     return bytes:sub(1, i - 1) .. string.char(bytes:byte(i) ~ 16) .. bytes:sub(i + 1)
   end
+  -- Its checksum made good again: the first function's closure claims one more upvalue.
+  local persist = require "persist"
+  local body = persist.unseal(GF.unzip(whole))
+  local dump = assert(body:find("\27Lua", 1, true)) + 33
+  local malformed = GF.zip(persist.seal(body:sub(1, dump - 1) .. string.char(body:byte(dump) + 1) .. body:sub(dump + 1)))
   for _, bytes in ipairs {
     "", whole:sub(1, #whole // 2), flipped(whole, #whole // 2), GF.zip(flipped(GF.unzip(whole), 40)), read "1",
+    malformed,
   } do
     write("1_1", bytes)
     t.same(loaded_hp(), 1)
   end
   t.expect_printed(GF.GetSavePath "1_1" .. " does not load: ")
+  t.expect_printed "malformed code: a closure has other upvalues than its function"
   GF.RemoveFile(GF.GetSavePath "1_1")
   t.same(loaded_hp(), 1)
   t.expect_printed "nonexistent save file: 1_1"
@@ -136,6 +147,15 @@ t.case("a list that is damaged, holds code or points elsewhere is rebuilt by siz
   t.equal(GF.GetSlotList(1)[3], { name = "1_0", verified = true, len = 300 })
   GF.WriteSaveInfo(1)
   t.expect_printed "empty save info file: 1"
+end)
+
+t.case("a list whose table claims more than its bytes hold is rebuilt, at little cost", function()
+  save(1)
+  write("1", GF.zip(require("table_claims").unbacked(8000000, (1 << 22) + 1)))
+  local rise, list = t.memory_rise(GF.GetSlotList, 1)
+  assert(rise < 64, rise .. " MiB")
+  t.same(list[1].name, "1_0")
+  t.expect_printed "a table claims more than the bytes that are left"
 end)
 
 t.case("a list that is missing or a folder is rebuilt from the slot files, which stay", function()
