@@ -86,15 +86,20 @@ class InstructionFinder {
 
 constexpr std::size_t kDumpHeader = 33 + 1;  // then the main function
 
-// Changed code may loop for ever; a program that runs this long ends in an error.
+// Changed code may loop for ever, in one coroutine or across many that it starts; once the game
+// has run this long, every call in it ends in an error.
 class Budget : public script::HookTool {
  public:
   static constexpr int kStep = 100'000;
+  void on_call(const script::HookEvent& /*event*/) override {
+    if (++calls_ > 200'000) throw std::runtime_error("the game ran too long");
+  }
   void on_count(const script::HookEvent& /*event*/) override {
     if (++counts_ > 100) throw std::runtime_error("the program ran too long");
   }
 
  private:
+  int calls_ = 0;
   int counts_ = 0;
 };
 
@@ -112,7 +117,8 @@ class Game {
       require "waiting_programs")");
     test_.host.run_frame();
     test_.run([&](State state) {
-      subscription_.emplace(state, budget_, script::HookInterest{.instructions = Budget::kStep});
+      subscription_.emplace(state, budget_,
+                            script::HookInterest{.calls = true, .instructions = Budget::kStep});
     });
   }
 
@@ -209,7 +215,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (loaded) {
     for (int i = 0; i < 6; ++i) {
       run_reader(game->test(), [](State state) { gf::core::framework(state)["trig_event"]("go"); });
-      game->test().host.run_frame();
+      try {
+        game->test().host.run_frame();
+      } catch (const gf::script::Error&) {
+        break;  // what ran out of its budget in the frame itself
+      }
     }
     game = std::make_unique<Game>();
   }
