@@ -42,6 +42,21 @@ class Docs : public ::testing::Test {
     return run.out;
   }
 
+  // The start of an older-layout game with one data table, and the operations that a load calls
+  // doing nothing.
+  std::string older_layout_game() const {
+    dir.write("game/script/luaid.lua", "return { [0x100f] = 'o_misc' }");
+    dir.write("game/script/01_data/o_misc.lua", "return { 'o_misc', { { name = 0x100f0001 } } }");
+    return R"(
+    NEW_DATA_TEST_QRB = false
+    local GF = require "gf"
+    GF.SetMainloop(GF.main)
+    for _, name in ipairs { "upgrade", "系统_还原界面", "动画是否正在播放" } do
+      GF.api[name] = function() end
+    end
+  )";
+  }
+
   TempDir dir;
 };
 
@@ -128,15 +143,7 @@ TEST_F(Docs, ANewLayoutLoadRunsTheSavedSceneAgain) {
 
 // A wait's hooks do not run again at a load, and the recipe shows again what they showed.
 TEST_F(Docs, ALoadShowsTheAnswersOfAWaitAgainFromTheScreensOperation) {
-  dir.write("game/script/luaid.lua", "return { [0x100f] = 'o_misc' }");
-  dir.write("game/script/01_data/o_misc.lua", "return { 'o_misc', { { name = 0x100f0001 } } }");
-  const std::string game = R"(
-    NEW_DATA_TEST_QRB = false
-    local GF = require "gf"
-    GF.SetMainloop(GF.main)
-    for _, name in ipairs { "upgrade", "系统_还原界面", "动画是否正在播放" } do
-      GF.api[name] = function() end
-    end
+  const std::string game = older_layout_game() + R"(
     function GF.notify.answer(wait_case) print("button", wait_case[2]) end
     function GF.api.story()
       GF.case(1, "answer", "yes")
@@ -194,19 +201,11 @@ TEST_F(Docs, RecordsReadThroughToTheirRowsAndKeepTheirOwnChanges) {
 
 // Saved in mid-wait, the story goes on from there at the next start, and does not begin again.
 TEST_F(Docs, AnOlderLayoutSaveBringsTheStoryBackInMidWait) {
-  dir.write("game/script/luaid.lua", "return { [0x100f] = 'o_misc' }");
-  dir.write("game/script/01_data/o_misc.lua", "return { 'o_misc', { { name = 0x100f0001 } } }");
-  const std::string game = R"(
-    NEW_DATA_TEST_QRB = false
-    local GF = require "gf"
-    GF.SetMainloop(GF.main)
+  const std::string game = older_layout_game() + R"(
     local scenario = 1
     GF.notify["chapter over"] = function() print "the story begins" end
     function GF.notify.savedend() print "the story goes on" end
     function GF.api.player() GF.trig_event "chapter over" end
-    for _, name in ipairs { "upgrade", "系统_还原界面", "动画是否正在播放" } do
-      GF.api[name] = function() end
-    end
   )" + listing_after(document("docs/saves.md"), "## The older layout");
   const auto story = [](const std::string& out) {
     std::vector<std::string> lines = lines_of(out);
