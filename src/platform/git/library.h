@@ -4,6 +4,7 @@
 #include <git2.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace gf::platform::git {
@@ -36,9 +37,20 @@ class Owned {
     object_.reset(made);
   }
 
+  // Nothing where the library fails, for an object that may well be missing.
+  template <typename Make, typename... Args>
+  static std::optional<Owned> find(Make make, const Args&... args) {
+    T* made = nullptr;
+    if (make(&made, args...) < 0) return std::nullopt;
+    return Owned(Adopted{}, made);
+  }
+
   operator T*() const { return object_.get(); }
 
  private:
+  struct Adopted {};
+  Owned(Adopted /*tag*/, T* made) { object_.reset(made); }
+
   std::unique_ptr<T, void (*)(T*)> object_{nullptr, kFree};
 };
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -133,15 +133,13 @@ void check_nesting(git_repository* repository, const git_oid& tip, git_odb* have
   while (!waiting.empty()) {
     const git_oid id = waiting.back();
     waiting.pop_back();
-    git_commit* commit = nullptr;
+    if (git_odb_exists(have, &id) == 1) continue;
     // What cannot be read here, the fetch reports.
-    if (git_odb_exists(have, &id) == 1 || git_commit_lookup(&commit, repository, &id) != 0) {
-      continue;
-    }
-    const std::unique_ptr<git_commit, void (*)(git_commit*)> owned(commit, git_commit_free);
-    nesting.check_tree(*git_commit_tree_id(commit));
-    for (unsigned int i = 0; i < git_commit_parentcount(commit); ++i) {
-      const git_oid& parent = *git_commit_parent_id(commit, i);
+    const std::optional<Commit> commit = Commit::find(git_commit_lookup, repository, &id);
+    if (!commit) continue;
+    nesting.check_tree(*git_commit_tree_id(*commit));
+    for (unsigned int i = 0; i < git_commit_parentcount(*commit); ++i) {
+      const git_oid& parent = *git_commit_parent_id(*commit, i);
       if (seen.insert(key_of(parent)).second) waiting.push_back(parent);
     }
   }

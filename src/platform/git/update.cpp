@@ -2,7 +2,6 @@
 
 #include <fmt/core.h>
 
-#include <memory>
 #include <optional>
 #include <span>
 
@@ -77,18 +76,13 @@ std::optional<fs::path> check_local_origin(git_remote* remote) {
 // as deep as it goes.
 void check_local_history(const fs::path& origin, const std::string& branch,
                          git_repository* repository) {
-  git_repository* found = nullptr;
   // What cannot be opened, the download reports.
-  if (git_repository_open_ext(&found, origin.c_str(), GIT_REPOSITORY_OPEN_NO_SEARCH, nullptr) !=
-      0) {
-    return;
-  }
-  const std::unique_ptr<git_repository, void (*)(git_repository*)> source(found,
-                                                                          git_repository_free);
+  const std::optional<Repository> source = Repository::find(git_repository_open_ext, origin.c_str(),
+                                                            GIT_REPOSITORY_OPEN_NO_SEARCH, nullptr);
   git_oid tip;
-  if (git_reference_name_to_id(&tip, source.get(), branch.c_str()) != 0) return;
+  if (!source || git_reference_name_to_id(&tip, *source, branch.c_str()) != 0) return;
   const Odb have(git_repository_odb, repository);
-  check_nesting(source.get(), tip, have);
+  check_nesting(*source, tip, have);
 }
 
 // Adds objects to the repository and changes nothing else. Answers the branch's commit.
